@@ -1,0 +1,6 @@
+#include "BenchData.h"
+#include "ListOp.h"
+
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

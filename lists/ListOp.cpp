@@ -1,0 +1,255 @@
+#include "ListOp.h"
+
+#include "Collation.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The largest value of the 80-bit extended format in decimal: a number text whose
+// digits, read as one whole number, exceed it has no key.
+const std::string& extendedMaxDigits() {
+    static const std::string digits = [] {
+        // 1.18973149535723176502e4932 has 4933 digits; long double is that format here.
+        static_assert(std::numeric_limits<long double>::max_exponent10 == 4932);
+        char buffer[5000];
+        std::snprintf(buffer, sizeof buffer, "%.0Lf", LDBL_MAX);
+        return std::string(buffer);
+    }();
+    return digits;
+}
+
+bool exceedsExtended(std::string_view numberText) {
+    // The digits without sign and point, leading zeros dropped.
+    std::string digits;
+    for (char c : numberText)
+        if (isDigit(c) && !(digits.empty() && c == '0'))
+            digits += c;
+    const std::string& max = extendedMaxDigits();
+    if (digits.size() != max.size())
+        return digits.size() > max.size();
+    return digits > max;
+}
+
+double convert(std::string_view numberText, bool negative) {
+    // The fast common case: few digits cannot reach either limit.
+    if (numberText.size() > 300 && exceedsExtended(numberText))
+        return NoNumber;
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(numberText.data(), numberText.data() + numberText.size(), value);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond a Double: an integer part of more than 308 digits is infinite, a tiny
+        // fraction is zero. A key is never an error, so a sort always completes.
+        const size_t point = numberText.find('.');
+        const std::string_view whole = numberText.substr(0, point);
+        const bool large = whole.find_first_of("123456789") != std::string_view::npos;
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative)
+            value = -value;
+    }
+    return value;
+}
+
+// Items of one list as views, with their sort keys.
+struct KeyedGroups {
+    SortKeys keys;
+    std::vector<uint32_t> order; // indexes ordered by key, equal keys by index
+};
+
+void buildOrder(KeyedGroups& g) {
+    g.order.resize(g.keys.Size());
+    std::iota(g.order.begin(), g.order.end(), 0u);
+    std::sort(g.order.begin(), g.order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = g.keys.Compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+enum class SetOp { And, Or, Xor, AndNot };
+
+// Every set operation in one pass over the sorted keys of both lists. Each group of
+// equal items yields at most its earliest member (the first list's before the
+// second's), which is the item that sorted-mode adding in the order of the passes
+// would keep; groups come out in ascending order.
+void combine(const TStrings& first, const TStrings& second, TStringList& result, SetOp op) {
+    const auto& a = first.ItemsRef();
+    const auto& b = second.ItemsRef();
+    const size_t n = a.size();
+    KeyedGroups g;
+    size_t bytes = 0;
+    for (const auto& item : a)
+        bytes += item.text.size() * 2 + 4;
+    for (const auto& item : b)
+        bytes += item.text.size() * 2 + 4;
+    g.keys.Reserve(n + b.size(), bytes);
+    for (const auto& item : a)
+        g.keys.Add(item.text);
+    for (const auto& item : b)
+        g.keys.Add(item.text);
+    buildOrder(g);
+
+    std::vector<TStringList::Item> out;
+    for (size_t i = 0; i < g.order.size();) {
+        size_t j = i + 1;
+        while (j < g.order.size() && g.keys.Compare(g.order[i], g.order[j]) == 0)
+            ++j;
+        const uint32_t head = g.order[i];
+        const bool inFirst = head < n;
+        const bool inSecond = g.order[j - 1] >= n;
+        bool take = false;
+        switch (op) {
+        case SetOp::And:
+            take = inFirst && inSecond;
+            break;
+        case SetOp::Or:
+            take = true;
+            break;
+        case SetOp::Xor:
+            take = inFirst != inSecond;
+            break;
+        case SetOp::AndNot:
+            take = inFirst && !inSecond;
+            break;
+        }
+        if (take)
+            out.push_back({head < n ? a[head].text : b[head - n].text, 0});
+        i = j;
+    }
+    result.Clear();
+    result.SetSorted(false);
+    result.ItemsRef() = std::move(out);
+    result.MarkSortedUnique();
+}
+
+} // namespace
+
+double ExtractNumber(std::string_view s) {
+    size_t p = 0;
+    while (p < s.size() && !isDigit(s[p]))
+        ++p;
+    if (p == s.size())
+        return NoNumber;
+    const bool negative = p > 0 && s[p - 1] == '-';
+    std::string number;
+    if (negative)
+        number += '-';
+    size_t separator = std::string::npos;
+    for (size_t i = p; i < s.size(); ++i) {
+        const char c = s[i];
+        if (isDigit(c)) {
+            number += c;
+        } else if ((c == ',' || c == '.') && isDigit(s[i - 1])) {
+            separator = number.size(); // only the last separator of a run counts
+        } else {
+            break;
+        }
+    }
+    if (separator != std::string::npos)
+        number.insert(separator, 1, '.');
+    return convert(number, negative);
+}
+
+void ListsAnd(const TStrings& first, const TStrings& second, TStringList& result) {
+    combine(first, second, result, SetOp::And);
+}
+void ListsOr(const TStrings& first, const TStrings& second, TStringList& result) {
+    combine(first, second, result, SetOp::Or);
+}
+void ListsXor(const TStrings& first, const TStrings& second, TStringList& result) {
+    combine(first, second, result, SetOp::Xor);
+}
+void ListsAndNot(const TStrings& first, const TStrings& second, TStringList& result) {
+    combine(first, second, result, SetOp::AndNot);
+}
+
+void MarkDuplicates(TStrings& list) {
+    // Equal items share a key; numbering each group in list order gives every item the
+    // mark that comparing it with the earlier items, nearest first, would give.
+    auto& items = list.ItemsRef();
+    KeyedGroups g;
+    size_t bytes = 0;
+    for (const auto& item : items)
+        bytes += item.text.size() * 2 + 4;
+    g.keys.Reserve(items.size(), bytes);
+    for (const auto& item : items)
+        g.keys.Add(item.text);
+    buildOrder(g);
+    for (size_t i = 0; i < g.order.size();) {
+        intptr_t mark = 1;
+        size_t j = i;
+        do {
+            items[g.order[j]].object = mark++;
+            ++j;
+        } while (j < g.order.size() && g.keys.Compare(g.order[i], g.order[j]) == 0);
+        i = j;
+    }
+}
+
+void RemoveDuplicates(TStrings& list) {
+    MarkDuplicates(list);
+    auto& items = list.ItemsRef();
+    std::erase_if(items, [](const TStringList::Item& item) { return item.object > 1; });
+}
+
+void ReverseList(TStringList& list) {
+    list.SetSorted(false);
+    auto& items = list.ItemsRef();
+    std::reverse(items.begin(), items.end());
+}
+
+int CompareNumbers(TStringList& list, int index1, int index2) {
+    const double k1 = ExtractNumber(list.Strings(index1));
+    const double k2 = ExtractNumber(list.Strings(index2));
+    return k1 > k2 ? 1 : (k1 == k2 ? 0 : -1);
+}
+
+int CompareRandomKeys(TStringList& list, int index1, int index2) {
+    return static_cast<int>(static_cast<int32_t>(list.Objects(index1)) -
+                            static_cast<int32_t>(list.Objects(index2)));
+}
+
+namespace {
+// Sorts the items by a key computed once per item; equal keys keep no particular order.
+template <typename Key, typename KeyOf>
+void sortByKey(TStringList& list, KeyOf keyOf) {
+    if (list.Sorted() || list.Count() < 2)
+        return;
+    auto& items = list.ItemsRef();
+    std::vector<std::pair<Key, uint32_t>> keyed(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        keyed[i] = {keyOf(items[i]), static_cast<uint32_t>(i)};
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<uint32_t> order(items.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
+    keyed = {};
+    PermuteItems(items, order);
+}
+} // namespace
+
+void SortByNumbers(TStringList& list) {
+    sortByKey<double>(list, [](const TStringList::Item& item) { return ExtractNumber(item.text); });
+}
+
+void ShuffleList(TStringList& list) {
+    list.SetSorted(false);
+    Randomize();
+    auto& items = list.ItemsRef();
+    for (auto& item : items)
+        item.object = Random(2147483647);
+    sortByKey<int32_t>(list, [](const TStringList::Item& item) {
+        return static_cast<int32_t>(item.object);
+    });
+}

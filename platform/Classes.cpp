@@ -1,0 +1,231 @@
+#include "Classes.h"
+
+#include "Collation.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+void TStringList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw EStringListError(Format("List index out of bounds (%d)", index));
+}
+
+const std::string& TStringList::Strings(int index) const {
+    CheckIndex(index);
+    return items_[static_cast<size_t>(index)].text;
+}
+
+void TStringList::Put(int index, std::string text) {
+    CheckIndex(index);
+    items_[static_cast<size_t>(index)].text = std::move(text);
+}
+
+intptr_t TStringList::Objects(int index) const {
+    CheckIndex(index);
+    return items_[static_cast<size_t>(index)].object;
+}
+
+void TStringList::PutObject(int index, intptr_t object) {
+    CheckIndex(index);
+    items_[static_cast<size_t>(index)].object = object;
+}
+
+int TStringList::AddObject(std::string text, intptr_t object) {
+    if (!sorted_) {
+        items_.push_back({std::move(text), object});
+        return Count() - 1;
+    }
+    int index = 0;
+    if (Find(text, index))
+        return index; // an equal item is present: it stays as it is
+    items_.insert(items_.begin() + index, Item{std::move(text), object});
+    return index;
+}
+
+void TStringList::Delete(int index) {
+    CheckIndex(index);
+    items_.erase(items_.begin() + index);
+}
+
+void TStringList::Exchange(int index1, int index2) {
+    CheckIndex(index1);
+    CheckIndex(index2);
+    std::swap(items_[static_cast<size_t>(index1)], items_[static_cast<size_t>(index2)]);
+}
+
+bool TStringList::Find(std::string_view text, int& index) const {
+    const Collation& collation = Collation::Instance();
+    bool found = false;
+    int l = 0, h = Count() - 1;
+    while (l <= h) {
+        const int i = l + (h - l) / 2;
+        const int c = collation.Compare(items_[static_cast<size_t>(i)].text, text);
+        if (c < 0) {
+            l = i + 1;
+        } else {
+            h = i - 1;
+            if (c == 0) {
+                found = true;
+                l = i;
+            }
+        }
+    }
+    index = l;
+    return found;
+}
+
+int TStringList::IndexOf(std::string_view text) const {
+    if (sorted_) {
+        int index = 0;
+        return Find(text, index) ? index : -1;
+    }
+    const Collation& collation = Collation::Instance();
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (collation.Compare(items_[i].text, text) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TStringList::SetSorted(bool value) {
+    if (value == sorted_)
+        return;
+    if (value)
+        Sort();
+    sorted_ = value;
+}
+
+void SortItemsByText(std::vector<TStringList::Item>& items) {
+    const size_t n = items.size();
+    SortKeys keys;
+    size_t bytes = 0;
+    for (const TStringList::Item& item : items)
+        bytes += 2 * item.text.size() + 4;
+    keys.Reserve(n, bytes);
+    for (const TStringList::Item& item : items)
+        keys.Add(item.text);
+
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys.Less(a, b); });
+
+    PermuteItems(items, order);
+}
+
+void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& order) {
+    // Cycle by cycle, so that no second item array is needed.
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i)
+            continue;
+        TStringList::Item held = std::move(items[i]);
+        size_t to = i;
+        for (;;) {
+            const size_t from = order[to];
+            order[to] = static_cast<uint32_t>(to);
+            if (from == i) {
+                items[to] = std::move(held);
+                break;
+            }
+            items[to] = std::move(items[from]);
+            to = from;
+        }
+    }
+}
+
+void TStringList::Sort() {
+    if (sorted_ || items_.size() < 2)
+        return;
+    SortItemsByText(items_);
+}
+
+void TStringList::CustomSort(TStringListSortCompare compare) {
+    if (sorted_ || items_.size() < 2)
+        return;
+    QuickSort(0, Count() - 1, compare);
+}
+
+void TStringList::QuickSort(int l, int r, TStringListSortCompare compare) {
+    // Middle pivot, exchanging items with their slots; the smaller side recurses and the
+    // larger one loops, so the depth stays logarithmic whatever the input.
+    while (l < r) {
+        int i = l, j = r, p = l + (r - l) / 2;
+        do {
+            while (i < r && compare(*this, i, p) < 0)
+                ++i;
+            while (j > l && compare(*this, j, p) > 0)
+                --j;
+            if (i <= j) {
+                if (i != j)
+                    std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - l < r - i) {
+            if (l < j)
+                QuickSort(l, j, compare);
+            l = i;
+        } else {
+            if (i < r)
+                QuickSort(i, r, compare);
+            r = j;
+        }
+    }
+}
+
+std::string TStringList::Text() const {
+    size_t size = 0;
+    for (const Item& item : items_)
+        size += item.text.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const Item& item : items_) {
+        text += item.text;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void TStringList::SetText(std::string_view text) {
+    Clear();
+    // Nothing after the first NUL byte belongs to the text.
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    if (!sorted_) {
+        size_t breaks = 0;
+        for (const char* p = text.data(), *end = p + text.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+             ++p)
+            ++breaks;
+        items_.reserve(breaks + 1);
+    }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* start = p;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
+        Add(std::string(start, p));
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+void TStringList::Assign(const TStringList& source) {
+    if (&source == this)
+        return;
+    Clear();
+    if (!sorted_) {
+        items_ = source.items_;
+        return;
+    }
+    for (const Item& item : source.items_)
+        AddObject(item.text, item.object);
+}

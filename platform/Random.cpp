@@ -1,0 +1,21 @@
+#include "Random.h"
+
+#include <chrono>
+#include <random>
+
+namespace {
+std::mt19937& generator() {
+    static std::mt19937 g(5489u);
+    return g;
+}
+} // namespace
+
+void Randomize() {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    generator().seed(static_cast<uint32_t>(ticks));
+}
+
+int32_t Random(int32_t range) {
+    std::uniform_int_distribution<int32_t> draw(0, range - 1);
+    return draw(generator());
+}

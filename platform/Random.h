@@ -1,0 +1,9 @@
+#pragma once
+// The process's pseudo-random generator.
+
+#include <cstdint>
+
+/// Seeds the generator afresh from the clock (the low 32 bits of a nanosecond counter).
+void Randomize();
+/// A draw uniformly distributed over 0 .. range-1 (range >= 1).
+int32_t Random(int32_t range);

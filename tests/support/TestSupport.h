@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers shared by the test programs: temporary folders and raw file access.
+
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    /// The folder's path, without a trailing "/".
+    const std::string& path() const { return path_; }
+    /// path() + "/" + name.
+    std::string file(std::string_view name) const;
+
+private:
+    std::string path_;
+};
+
+/// Writes bytes to a file, replacing it; throws std::runtime_error on failure.
+void writeFile(const std::string& path, std::string_view bytes);
+/// Reads a whole file as bytes; throws std::runtime_error on failure.
+std::string readFile(const std::string& path);
+/// The path of a fixture in tests/data.
+std::string dataFile(std::string_view name);
+
+} // namespace testsupport
