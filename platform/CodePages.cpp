@@ -5,6 +5,7 @@
 #include <memory>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
 
 namespace {
 
@@ -16,7 +17,7 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 Converter openSingleByte(const std::string& name) {
     UErrorCode err = U_ZERO_ERROR;
     Converter cnv(ucnv_open(name.c_str(), &err));
-    if (U_FAILURE(err) || !cnv || err == U_AMBIGUOUS_ALIAS_WARNING)
+    if (U_FAILURE(err) || !cnv)
         return nullptr;
     if (ucnv_getMinCharSize(cnv.get()) != 1 || ucnv_getMaxCharSize(cnv.get()) != 1)
         return nullptr;
@@ -64,6 +65,48 @@ CodePages::CodePages(std::string_view ansi, std::string_view oem)
     : ansiName_(ResolveName(ansi)), oemName_(ResolveName(oem)) {
     fillTable(ansiName_, ansiToUnicode_);
     fillTable(oemName_, oemToUnicode_);
+}
+
+std::string CodePages::UnicodeToAnsi(std::u16string_view text) const {
+    std::string out;
+    if (text.empty())
+        return out;
+    Converter cnv = openSingleByte(ansiName_);
+    ucnv_setFallback(cnv.get(), true);
+    out.resize(text.size() * 2 + 1);
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(cnv.get(), out.data(), static_cast<int32_t>(out.size()),
+                                      reinterpret_cast<const UChar*>(text.data()),
+                                      static_cast<int32_t>(text.size()), &err);
+    out.resize(U_SUCCESS(err) ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+std::string CodePages::Utf8ToAnsi(std::string_view text) const {
+    std::u16string units;
+    units.reserve(text.size());
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t length = 0;
+    units.resize(text.size() + 1);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(units.data()), static_cast<int32_t>(units.size()),
+                         &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                         &err);
+    units.resize(U_SUCCESS(err) ? static_cast<size_t>(length) : 0);
+    return UnicodeToAnsi(units);
+}
+
+std::string CodePages::AnsiToUtf8(std::string_view text) const {
+    std::u16string units(text.size(), u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        units[i] = ansiToUnicode_[static_cast<unsigned char>(text[i])];
+    std::string out(text.size() * 3 + 1, '\0');
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length,
+                reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()),
+                &err);
+    out.resize(U_SUCCESS(err) ? static_cast<size_t>(length) : 0);
+    return out;
 }
 
 const CodePages& CodePages::Current() { return current(); }

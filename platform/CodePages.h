@@ -30,6 +30,14 @@ public:
     char16_t AnsiToUnicode(unsigned char b) const { return ansiToUnicode_[b]; }
     char16_t OemToUnicode(unsigned char b) const { return oemToUnicode_[b]; }
 
+    /// UTF-16 to the ANSI code page, one byte a unit: a character the code page lacks
+    /// becomes a similar one where ICU's fallbacks define it, else the default character.
+    std::string UnicodeToAnsi(std::u16string_view text) const;
+    /// UTF-8 (file names, the desktop's texts) to the ANSI code page, as UnicodeToAnsi.
+    std::string Utf8ToAnsi(std::string_view text) const;
+    /// ANSI bytes to UTF-8; a byte the code page leaves undefined becomes U+FFFD.
+    std::string AnsiToUtf8(std::string_view text) const;
+
     /// The code pages every part of the program uses unless it is handed others.
     static const CodePages& Current();
     /// Replaces the process's code pages (start-up; tests).
