@@ -67,14 +67,7 @@ struct KeyedGroups {
     std::vector<uint32_t> order; // indexes ordered by key, equal keys by index
 };
 
-void buildOrder(KeyedGroups& g) {
-    g.order.resize(g.keys.Size());
-    std::iota(g.order.begin(), g.order.end(), 0u);
-    std::sort(g.order.begin(), g.order.end(), [&](uint32_t a, uint32_t b) {
-        const int c = g.keys.Compare(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
-}
+void buildOrder(KeyedGroups& g) { g.order = g.keys.Order(); }
 
 enum class SetOp { And, Or, Xor, AndNot };
 

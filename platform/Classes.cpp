@@ -106,9 +106,7 @@ void SortItemsByText(std::vector<TStringList::Item>& items) {
     for (const TStringList::Item& item : items)
         keys.Add(item.text);
 
-    std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys.Less(a, b); });
+    std::vector<uint32_t> order = keys.Order();
 
     PermuteItems(items, order);
 }

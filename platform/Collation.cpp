@@ -4,7 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <map>
+#include <random>
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
 #include <unicode/uloc.h>
 
 struct CollationHolder {
@@ -59,13 +64,6 @@ struct Utf16 {
     }
 };
 
-uint64_t prefixOf(const char* key, size_t length) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < 8; ++i)
-        v = (v << 8) | (i < length ? static_cast<unsigned char>(key[i]) : 0);
-    return v;
-}
-
 } // namespace
 
 Collation::Collation(std::string locale) : locale_(std::move(locale)) {
@@ -83,6 +81,7 @@ Collation::Collation(std::string locale) : locale_(std::move(locale)) {
         // A byte the code page leaves undefined still sorts as something distinct.
         table_[b] = c == u'\uFFFD' ? static_cast<char16_t>(0xE000 + b) : c;
     }
+    BuildFastPath();
 }
 
 Collation::~Collation() { ucol_close(collator_); }
@@ -103,12 +102,258 @@ void Collation::SetLocale(std::string_view locale) {
     h.instance.reset();
 }
 
+// Walks the weights of one level of a text through the rank tables, unit by unit.
+struct WeightStream {
+    using Tables = Collation::FastTables;
+    const unsigned char* p;
+    const unsigned char* end;
+    const Tables& tables;
+    const bool primary;
+    const uint8_t* cur = nullptr;
+    int left = 0;
+
+    WeightStream(std::string_view s, const Tables& t, bool primaryLevel)
+        : p(reinterpret_cast<const unsigned char*>(s.data())), end(p + s.size()), tables(t),
+          primary(primaryLevel) {}
+
+    const Collation::Weights& NextUnit() {
+        const unsigned char b = *p++;
+        if (tables.startsPair[b] && p != end)
+            for (const Collation::Pair& pair : tables.pairs[b])
+                if (pair.second == *p) {
+                    ++p;
+                    return pair.weights;
+                }
+        return tables.byte[b];
+    }
+
+    // The next rank, or 0 at the end of the text.
+    uint8_t Next() {
+        while (left == 0) {
+            if (p == end)
+                return 0;
+            const Collation::Weights& w = NextUnit();
+            cur = primary ? w.primary : w.secondary;
+            left = primary ? w.primaryLength : w.secondaryLength;
+        }
+        --left;
+        return *cur++;
+    }
+};
+
+namespace {
+
+int compareStreams(WeightStream a, WeightStream b) {
+    for (;;) {
+        const uint8_t x = a.Next(), y = b.Next();
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Element {
+    uint32_t primary;
+    uint32_t secondary;
+};
+
+// The collation elements of a short text as full (primary, secondary) weights.
+bool elementsOf(UCollator* collator, const UChar* text, int32_t length, std::vector<Element>& out) {
+    UErrorCode err = U_ZERO_ERROR;
+    UCollationElements* it = ucol_openElements(collator, text, length, &err);
+    if (U_FAILURE(err))
+        return false;
+    for (int32_t ce; (ce = ucol_next(it, &err)) != UCOL_NULLORDER && U_SUCCESS(err);) {
+        const uint32_t v = static_cast<uint32_t>(ce);
+        if ((v & 0xC0) == 0xC0 && !out.empty()) {
+            // A continuation carries the low halves of the previous element's weights.
+            out.back().primary |= v >> 16;
+            out.back().secondary |= (v >> 8) & 0xFF;
+            continue;
+        }
+        out.push_back({v & 0xFFFF0000u, (v >> 8 & 0xFF) << 8});
+    }
+    ucol_closeElements(it);
+    return U_SUCCESS(err) && out.size() <= 4;
+}
+
+} // namespace
+
+void Collation::BuildFastPath() {
+    fast_.usable = false;
+    UErrorCode err = U_ZERO_ERROR;
+    // Options under which a text's weights are no longer its units' weights in order.
+    if (ucol_getAttribute(collator_, UCOL_FRENCH_COLLATION, &err) != UCOL_OFF ||
+        ucol_getAttribute(collator_, UCOL_ALTERNATE_HANDLING, &err) != UCOL_NON_IGNORABLE ||
+        ucol_getAttribute(collator_, UCOL_CASE_LEVEL, &err) != UCOL_OFF ||
+        ucol_getAttribute(collator_, UCOL_NUMERIC_COLLATION, &err) != UCOL_OFF ||
+        ucol_getAttribute(collator_, UCOL_NORMALIZATION_MODE, &err) != UCOL_OFF || U_FAILURE(err))
+        return;
+
+    // The units: every byte, and every contraction of two bytes of the code page. A longer
+    // contraction made only of such characters is beyond the tables.
+    std::vector<std::u16string> units;
+    for (int b = 0; b < 256; ++b)
+        units.emplace_back(1, table_[b]);
+    std::map<char16_t, unsigned char> byteOf;
+    for (int b = 255; b >= 0; --b)
+        byteOf[table_[b]] = static_cast<unsigned char>(b);
+    USet* contractions = uset_openEmpty();
+    err = U_ZERO_ERROR;
+    ucol_getContractionsAndExpansions(collator_, contractions, nullptr, true, &err);
+    bool tooLong = U_FAILURE(err);
+    UChar buffer[64];
+    for (int32_t i = 0, n = uset_getItemCount(contractions); !tooLong && i < n; ++i) {
+        UChar32 first, last;
+        err = U_ZERO_ERROR;
+        const int32_t len = uset_getItem(contractions, i, &first, &last, buffer, 64, &err);
+        if (len <= 0 || U_FAILURE(err))
+            continue; // ranges of single code points are no contractions
+        if (!std::all_of(buffer, buffer + len, [&](UChar c) { return byteOf.count(c) != 0; }))
+            continue; // needs a character no byte stands for
+        if (len == 2)
+            units.emplace_back(reinterpret_cast<const char16_t*>(buffer), 2);
+        else
+            tooLong = true;
+    }
+    uset_close(contractions);
+    if (tooLong)
+        return;
+
+    std::vector<std::vector<Element>> elements(units.size());
+    for (size_t u = 0; u < units.size(); ++u)
+        if (!elementsOf(collator_, reinterpret_cast<const UChar*>(units[u].data()),
+                        static_cast<int32_t>(units[u].size()), elements[u]))
+            return;
+
+    // Script reordering moves whole groups of primary lead bytes; order the lead bytes by
+    // comparing characters whose first element carries each of them.
+    std::map<uint32_t, int> leadRepresentative;
+    for (int b = 0; b < 256; ++b)
+        if (!elements[b].empty() && elements[b][0].primary != 0)
+            leadRepresentative.emplace(elements[b][0].primary >> 24, b);
+    std::vector<std::pair<uint32_t, int>> leads(leadRepresentative.begin(), leadRepresentative.end());
+    std::sort(leads.begin(), leads.end(), [&](const auto& x, const auto& y) {
+        const UChar cx = table_[x.second], cy = table_[y.second];
+        return ucol_strcoll(collator_, &cx, 1, &cy, 1) == UCOL_LESS;
+    });
+    std::map<uint32_t, uint64_t> leadOrder;
+    for (size_t i = 0; i < leads.size(); ++i)
+        leadOrder[leads[i].first] = i;
+
+    std::vector<uint64_t> primaries;
+    std::vector<uint32_t> secondaries;
+    for (const auto& list : elements) {
+        for (const Element& e : list) {
+            if (e.primary) {
+                const auto lead = leadOrder.find(e.primary >> 24);
+                if (lead == leadOrder.end())
+                    return; // a lead byte never met first: its place is unknown
+                primaries.push_back(lead->second << 32 | (e.primary & 0xFFFFFF));
+            }
+            if (e.secondary)
+                secondaries.push_back(e.secondary);
+        }
+    }
+    std::sort(primaries.begin(), primaries.end());
+    primaries.erase(std::unique(primaries.begin(), primaries.end()), primaries.end());
+    std::sort(secondaries.begin(), secondaries.end());
+    secondaries.erase(std::unique(secondaries.begin(), secondaries.end()), secondaries.end());
+    if (primaries.size() > 254 || secondaries.size() > 254)
+        return;
+
+    auto weightsOf = [&](const std::vector<Element>& list) {
+        Weights w;
+        for (const Element& e : list) {
+            if (e.primary) {
+                const uint64_t key = leadOrder[e.primary >> 24] << 32 | (e.primary & 0xFFFFFF);
+                const auto rank =
+                    std::lower_bound(primaries.begin(), primaries.end(), key) - primaries.begin();
+                w.primary[w.primaryLength++] = static_cast<uint8_t>(rank + 2);
+            }
+            if (e.secondary) {
+                const auto rank =
+                    std::lower_bound(secondaries.begin(), secondaries.end(), e.secondary) -
+                    secondaries.begin();
+                w.secondary[w.secondaryLength++] = static_cast<uint8_t>(rank + 2);
+            }
+        }
+        return w;
+    };
+    for (int b = 0; b < 256; ++b) {
+        fast_.byte[b] = weightsOf(elements[b]);
+        fast_.startsPair[b] = false;
+        fast_.pairs[b].clear();
+    }
+    for (size_t u = 256; u < units.size(); ++u) {
+        const unsigned char first = byteOf[units[u][0]], second = byteOf[units[u][1]];
+        fast_.startsPair[first] = true;
+        fast_.pairs[first].push_back({second, weightsOf(elements[u])});
+    }
+    fast_.usable = true;
+    fast_.usable = VerifyFastPath();
+}
+
+bool Collation::VerifyFastPath() const {
+    // Every single byte against every other, then random texts: the tables must order
+    // them exactly as ICU does, or they are not used.
+    auto agrees = [&](std::string_view a, std::string_view b) {
+        return Compare(a, b) == CompareIcu(a, b);
+    };
+    for (int x = 0; x < 256; ++x) {
+        const char cx = static_cast<char>(x);
+        for (int y = x; y < 256; ++y) {
+            const char cy = static_cast<char>(y);
+            if (!agrees({&cx, 1}, {&cy, 1}))
+                return false;
+        }
+    }
+    std::mt19937 rng(12345);
+    std::string texts[64];
+    for (int round = 0; round < 40; ++round) {
+        for (std::string& t : texts) {
+            t.resize(rng() % 6);
+            for (char& c : t)
+                c = static_cast<char>(rng() % 3 == 0 ? rng() % 256 : "aAeElL1 -.,"[rng() % 11]);
+        }
+        for (int i = 0; i + 1 < 64; ++i)
+            if (!agrees(texts[i], texts[i + 1]) || !agrees(texts[i] + texts[i + 1], texts[i]))
+                return false;
+    }
+    return true;
+}
+
+void Collation::AppendPrimaryKey(std::string_view s, std::string& out) const {
+    WeightStream stream(s, fast_, true);
+    for (uint8_t rank; (rank = stream.Next()) != 0;)
+        out.push_back(static_cast<char>(rank));
+    out.push_back('\0');
+}
+
+int Collation::CompareSecondary(std::string_view a, std::string_view b) const {
+    return compareStreams(WeightStream(a, fast_, false), WeightStream(b, fast_, false));
+}
+
 int Collation::Compare(std::string_view a, std::string_view b) const {
+    if (fast_.usable) {
+        const int c = compareStreams(WeightStream(a, fast_, true), WeightStream(b, fast_, true));
+        return c != 0 ? c : CompareSecondary(a, b);
+    }
+    return CompareIcu(a, b);
+}
+
+int Collation::CompareIcu(std::string_view a, std::string_view b) const {
     const Utf16 ua(a, table_), ub(b, table_);
     return static_cast<int>(ucol_strcoll(collator_, ua.data, ua.size, ub.data, ub.size));
 }
 
 void Collation::AppendKey(std::string_view s, std::string& out) const {
+    // The ICU key, on every path: callers may keep it or compare it with ICU's own.
     const Utf16 u(s, table_);
     const size_t start = out.size();
     // A secondary-strength key rarely exceeds two bytes a character plus a few.
@@ -127,22 +372,86 @@ void Collation::AppendKey(std::string_view s, std::string& out) const {
 }
 
 void SortKeys::Reserve(size_t count, size_t bytes) {
-    prefix_.reserve(count);
     offset_.reserve(count + 1);
+    if (primaryOnly_)
+        texts_.reserve(count);
     arena_.reserve(bytes);
 }
 
 void SortKeys::Add(std::string_view text) {
-    const size_t start = arena_.size();
-    collation_.AppendKey(text, arena_);
+    if (primaryOnly_) {
+        texts_.push_back(text);
+        collation_.AppendPrimaryKey(text, arena_);
+    } else {
+        collation_.AppendKey(text, arena_);
+    }
     offset_.push_back(arena_.size());
-    prefix_.push_back(prefixOf(arena_.data() + start, arena_.size() - start));
 }
 
-int SortKeys::CompareTail(size_t i, size_t j) const {
+int SortKeys::Compare(size_t i, size_t j) const {
     const std::string_view a = Key(i), b = Key(j);
     // Keys end in their only NUL byte, so comparing the common length decides.
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    const int c = std::memcmp(a.data(), b.data(), n);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return primaryOnly_ ? collation_.CompareSecondary(texts_[i], texts_[j]) : 0;
+}
+
+struct KeyRecord {
+    uint64_t chunk;
+    uint32_t index;
+};
+
+// Eight key bytes from position at, big-endian, zero past the key's end.
+uint64_t SortKeys::Chunk(size_t i, size_t at) const {
+    const std::string_view key = Key(i);
+    uint64_t v = 0;
+    for (size_t k = 0; k < 8; ++k)
+        v = (v << 8) | (at + k < key.size() ? static_cast<unsigned char>(key[at + k]) : 0);
+    return v;
+}
+
+// Sorts records whose keys agree before position depth, eight bytes at a time: each run
+// of equal chunks that has not reached its key's end is sorted by its next eight bytes.
+void SortKeys::SortRun(KeyRecord* first, KeyRecord* last, size_t depth) const {
+    auto byChunk = [](const KeyRecord& x, const KeyRecord& y) {
+        return x.chunk != y.chunk ? x.chunk < y.chunk : x.index < y.index;
+    };
+    std::sort(first, last, byChunk);
+    for (KeyRecord* run = first; run != last;) {
+        KeyRecord* end = run + 1;
+        while (end != last && end->chunk == run->chunk)
+            ++end;
+        if (end - run > 1) {
+            if ((run->chunk & 0xFF) != 0) {
+                // The keys go on: order the run by their next eight bytes. A large run
+                // reads them in key order, which is the order of the arena.
+                if (end - run > 1024)
+                    std::sort(run, end, [](const KeyRecord& x, const KeyRecord& y) {
+                        return x.index < y.index;
+                    });
+                for (KeyRecord* r = run; r != end; ++r)
+                    r->chunk = Chunk(r->index, depth + 8);
+                SortRun(run, end, depth + 8);
+            } else if (primaryOnly_) {
+                // Equal primary weights: the secondary level decides, then the number.
+                std::sort(run, end, [&](const KeyRecord& x, const KeyRecord& y) {
+                    const int c = collation_.CompareSecondary(texts_[x.index], texts_[y.index]);
+                    return c != 0 ? c < 0 : x.index < y.index;
+                });
+            }
+        }
+        run = end;
+    }
+}
+
+std::vector<uint32_t> SortKeys::Order() const {
+    std::vector<KeyRecord> records(Size());
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = {Chunk(i, 0), static_cast<uint32_t>(i)};
+    SortRun(records.data(), records.data() + records.size(), 0);
+    std::vector<uint32_t> order(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        order[i] = records[i].index;
+    return order;
 }

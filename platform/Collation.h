@@ -25,11 +25,23 @@ public:
 
     /// -1, 0 or 1: a before, equal to, or after b.
     int Compare(std::string_view a, std::string_view b) const;
+    /// The same comparison made by ICU on every call (the reference for the fast path).
+    int CompareIcu(std::string_view a, std::string_view b) const;
     /// Appends the sort key of s, ending in a NUL byte; keys compare byte by byte
     /// (memcmp, shorter first) exactly as Compare compares their texts.
     void AppendKey(std::string_view s, std::string& out) const;
     /// The ICU locale the collator was opened for ("" for the root collation).
     const std::string& LocaleName() const { return locale_; }
+
+    /// True when comparisons run on per-byte weight tables instead of calling ICU: every
+    /// byte of the code page maps to a fixed run of collation elements, so a text's
+    /// weights are its bytes' weights in order. Verified against ICU when built.
+    bool HasFastPath() const { return fast_.usable; }
+    /// Appends the primary weights of s as rank bytes (>= 2) and a NUL: comparing two such
+    /// keys byte by byte orders texts by their primary level (fast path only).
+    void AppendPrimaryKey(std::string_view s, std::string& out) const;
+    /// Compares the secondary level of two texts (fast path only).
+    int CompareSecondary(std::string_view a, std::string_view b) const;
 
     ~Collation();
     Collation(const Collation&) = delete;
@@ -39,9 +51,34 @@ private:
     explicit Collation(std::string locale);
     friend struct CollationHolder;
 
+
+    void BuildFastPath();
+    bool VerifyFastPath() const;
+
+    // The ranks of the primary and secondary weights of one byte, or of a pair of bytes
+    // that the collation contracts into one unit.
+    struct Weights {
+        uint8_t primaryLength = 0;
+        uint8_t primary[4];
+        uint8_t secondaryLength = 0;
+        uint8_t secondary[4];
+    };
+    struct Pair {
+        unsigned char second;
+        Weights weights;
+    };
+    struct FastTables {
+        bool usable = false;
+        Weights byte[256];
+        bool startsPair[256];
+        std::vector<Pair> pairs[256]; // by first byte
+    };
+    friend struct WeightStream;
+
     std::string locale_;
     UCollator* collator_ = nullptr;
     char16_t table_[256];
+    FastTables fast_{};
 };
 
 /// CompareStringA with NORM_IGNORECASE, as the comparison of lists: -1, 0 or 1.
@@ -58,32 +95,27 @@ inline bool AnsiSameText(std::string_view a, std::string_view b) {
 class SortKeys {
 public:
     SortKeys() = default;
-    /// Appends the key of one text; keys are numbered in the order they were added.
+    /// Appends the key of one text, which must outlive the keys; keys are numbered in the
+    /// order they were added.
     void Add(std::string_view text);
     void Reserve(size_t count, size_t bytes);
-    size_t Size() const { return prefix_.size(); }
+    size_t Size() const { return offset_.size() - 1; }
 
     /// Compares the texts behind keys i and j: negative, zero or positive.
-    int Compare(size_t i, size_t j) const {
-        if (prefix_[i] != prefix_[j])
-            return prefix_[i] < prefix_[j] ? -1 : 1;
-        return CompareTail(i, j);
-    }
-    bool Less(size_t i, size_t j) const {
-        if (prefix_[i] != prefix_[j])
-            return prefix_[i] < prefix_[j];
-        return CompareTail(i, j) < 0;
-    }
-    /// The whole key of text i, its final NUL included.
+    int Compare(size_t i, size_t j) const;
+    /// The key numbers ordered by their texts, equal texts by number.
+    std::vector<uint32_t> Order() const;
+
+private:
     std::string_view Key(size_t i) const {
         return std::string_view(arena_).substr(offset_[i], offset_[i + 1] - offset_[i]);
     }
-
-private:
-    int CompareTail(size_t i, size_t j) const;
+    uint64_t Chunk(size_t i, size_t at) const;
+    void SortRun(struct KeyRecord* first, struct KeyRecord* last, size_t depth) const;
 
     const Collation& collation_ = Collation::Instance();
+    const bool primaryOnly_ = collation_.HasFastPath();
+    std::vector<std::string_view> texts_; // for the secondary level, when keys are primary only
     std::string arena_;
     std::vector<size_t> offset_{0};
-    std::vector<uint64_t> prefix_; // the first 8 key bytes, big-endian, for quick tests
 };
