@@ -33,10 +33,10 @@ bool isProgramFile(const char* path) {
     char head[4] = {};
     ssize_t got = read(fd, head, sizeof head);
     close(fd);
-    return (got >= 2 && head[0] == '#' && head[1] == '!') || (got == 4 && std::memcmp(head,
-                                                                                      "\x7f"
-                                                                                      "ELF",
-                                                                                      4) == 0);
+    bool script = got >= 2 && head[0] == '#' && head[1] == '!';
+    bool binary =
+        got == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+    return script || binary;
 }
 
 // Starts the program detached: without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the
