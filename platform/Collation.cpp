@@ -412,36 +412,54 @@ uint64_t SortKeys::Chunk(size_t i, size_t at) const {
 }
 
 // Sorts records whose keys agree before position depth, eight bytes at a time: each run
-// of equal chunks that has not reached its key's end is sorted by its next eight bytes.
+// of equal chunks that has not reached its keys' end is then sorted by its next eight bytes.
+// Small runs are finished by plain comparison; the work list keeps the stack flat however
+// long the keys are.
 void SortKeys::SortRun(KeyRecord* first, KeyRecord* last, size_t depth) const {
-    auto byChunk = [](const KeyRecord& x, const KeyRecord& y) {
-        return x.chunk != y.chunk ? x.chunk < y.chunk : x.index < y.index;
+    struct Run {
+        KeyRecord* first;
+        KeyRecord* last;
+        size_t depth;
     };
-    std::sort(first, last, byChunk);
-    for (KeyRecord* run = first; run != last;) {
-        KeyRecord* end = run + 1;
-        while (end != last && end->chunk == run->chunk)
-            ++end;
-        if (end - run > 1) {
-            if ((run->chunk & 0xFF) != 0) {
-                // The keys go on: order the run by their next eight bytes. A large run
-                // reads them in key order, which is the order of the arena.
-                if (end - run > 1024)
-                    std::sort(run, end, [](const KeyRecord& x, const KeyRecord& y) {
-                        return x.index < y.index;
-                    });
-                for (KeyRecord* r = run; r != end; ++r)
-                    r->chunk = Chunk(r->index, depth + 8);
-                SortRun(run, end, depth + 8);
-            } else if (primaryOnly_) {
-                // Equal primary weights: the secondary level decides, then the number.
-                std::sort(run, end, [&](const KeyRecord& x, const KeyRecord& y) {
-                    const int c = collation_.CompareSecondary(texts_[x.index], texts_[y.index]);
-                    return c != 0 ? c < 0 : x.index < y.index;
-                });
-            }
+    std::vector<Run> work{{first, last, depth}};
+    while (!work.empty()) {
+        const Run r = work.back();
+        work.pop_back();
+        if (r.last - r.first <= 16) {
+            std::sort(r.first, r.last, [&](const KeyRecord& x, const KeyRecord& y) {
+                const int c = Compare(x.index, y.index);
+                return c != 0 ? c < 0 : x.index < y.index;
+            });
+            continue;
         }
-        run = end;
+        std::sort(r.first, r.last, [](const KeyRecord& x, const KeyRecord& y) {
+            return x.chunk != y.chunk ? x.chunk < y.chunk : x.index < y.index;
+        });
+        for (KeyRecord* run = r.first; run != r.last;) {
+            KeyRecord* end = run + 1;
+            while (end != r.last && end->chunk == run->chunk)
+                ++end;
+            if (end - run > 1) {
+                if ((run->chunk & 0xFF) != 0) {
+                    // The keys go on. A large run reads its next bytes in the arena's order.
+                    if (end - run > 1024)
+                        std::sort(run, end, [](const KeyRecord& x, const KeyRecord& y) {
+                            return x.index < y.index;
+                        });
+                    for (KeyRecord* k = run; k != end; ++k)
+                        k->chunk = Chunk(k->index, r.depth + 8);
+                    work.push_back({run, end, r.depth + 8});
+                } else if (primaryOnly_) {
+                    // Equal primary weights: the secondary level decides, then the number.
+                    std::sort(run, end, [&](const KeyRecord& x, const KeyRecord& y) {
+                        const int c =
+                            collation_.CompareSecondary(texts_[x.index], texts_[y.index]);
+                        return c != 0 ? c < 0 : x.index < y.index;
+                    });
+                }
+            }
+            run = end;
+        }
     }
 }
 

@@ -1,0 +1,142 @@
+#include "CodePages.h"
+#include "Collation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// Puts the default code pages and the user's locale back after each test.
+class CollationTest : public testing::Test {
+protected:
+    void TearDown() override {
+        CodePages::SetCurrent(CodePages());
+        Collation::SetLocale("");
+    }
+};
+
+struct PairCase {
+    std::string a, b;
+    int expected;
+};
+
+TEST_F(CollationTest, IgnoresCaseKeepsAccents) {
+    const PairCase cases[] = {
+        {"a", "A", 0},
+        {"apple", "APPLE", 0},
+        {"a", "b", -1},
+        {"B", "a", 1},
+        {"", "a", -1},
+        {"", "", 0},
+        {"abc", "ABD", -1},
+        {"ab", "abc", -1},
+        {"\xE0\xE1\xE2", "\xC0\xC1\xC2", 0}, // Cyrillic in Windows-1251, lower vs upper
+        {"\xE5", "\xB8", -1},                 // e before yo: the accent counts
+        {"\xB8", "\xA8", 0},                  // yo in both cases
+        {"z", "\xE0", -1},                    // Latin before Cyrillic in the root order
+    };
+    for (const PairCase& c : cases) {
+        EXPECT_EQ(sign(AnsiCompareText(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(AnsiCompareText(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST_F(CollationTest, PosixLocaleUsesTheRootOrderWhereCaseIsIgnored) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string keep = saved ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    Collation::SetLocale("");
+    EXPECT_EQ(Collation::Instance().LocaleName(), "");
+    EXPECT_EQ(AnsiCompareText("a", "A"), 0);
+    if (saved)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
+struct PageSetup {
+    const char* ansi;
+    const char* oem;
+    const char* locale;
+};
+
+std::string randomText(std::mt19937& rng) {
+    static const std::string common = "aAbBeElL1290 -.,'\xB7\xE0\xC0\xE5\xB8\xA8\xB9";
+    std::string t(rng() % 7, ' ');
+    for (char& c : t)
+        c = rng() % 3 == 0 ? static_cast<char>(rng() % 256) : common[rng() % common.size()];
+    return t;
+}
+
+// The per-byte tables must give exactly ICU's order, whatever the code page and locale;
+// where they cannot, ICU itself is used.
+TEST_F(CollationTest, AgreesWithIcuForEveryCodePageAndLocale) {
+    const PageSetup setups[] = {{"1251", "866", ""},     {"1251", "866", "ru"},
+                            {"1252", "850", ""},     {"1252", "850", "de"},
+                            {"1252", "850", "sk"},   {"1250", "852", "cs"},
+                            {"1253", "737", "el"},   {"1257", "775", "lt"},
+                            {"1254", "857", "tr"},   {"1252", "850", "fr_CA"}};
+    std::mt19937 rng(7);
+    for (const PageSetup& s : setups) {
+        CodePages::SetCurrent(CodePages(s.ansi, s.oem));
+        Collation::SetLocale(s.locale);
+        const Collation& collation = Collation::Instance();
+        for (int i = 0; i < 4000; ++i) {
+            const std::string a = randomText(rng), b = randomText(rng);
+            ASSERT_EQ(sign(collation.Compare(a, b)), sign(collation.CompareIcu(a, b)))
+                << s.ansi << "/" << s.locale << ": '" << a << "' vs '" << b << "'";
+        }
+    }
+}
+
+TEST_F(CollationTest, SortKeyOrderIsTheComparisonsOrder) {
+    for (const char* locale : {"", "ru", "sk"}) {
+        Collation::SetLocale(locale);
+        std::mt19937 rng(11);
+        std::vector<std::string> texts(3000);
+        for (std::string& t : texts)
+            t = randomText(rng);
+        SortKeys keys;
+        for (const std::string& t : texts)
+            keys.Add(t);
+        const std::vector<uint32_t> order = keys.Order();
+        ASSERT_EQ(order.size(), texts.size());
+        for (size_t i = 1; i < order.size(); ++i) {
+            const int c = AnsiCompareText(texts[order[i - 1]], texts[order[i]]);
+            ASSERT_LE(c, 0) << locale << ": out of order at " << i;
+            if (c == 0) {
+                ASSERT_LT(order[i - 1], order[i]) << "equal texts keep their numbering";
+            }
+            ASSERT_EQ(sign(keys.Compare(order[i - 1], order[i])), c);
+        }
+    }
+}
+
+TEST_F(CollationTest, IsATotalOrder) {
+    std::mt19937 rng(3);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = randomText(rng), b = randomText(rng), c = randomText(rng);
+        const int ab = AnsiCompareText(a, b), bc = AnsiCompareText(b, c);
+        if (ab <= 0 && bc <= 0) {
+            ASSERT_LE(AnsiCompareText(a, c), 0) << a << " " << b << " " << c;
+        }
+        if (ab == 0) {
+            ASSERT_EQ(sign(AnsiCompareText(a, c)), sign(bc)) << a << " " << b << " " << c;
+        }
+    }
+}
+
+TEST(CodePagesTest, AcceptsNamesAndNumbersOfSingleByteCodePagesOnly) {
+    EXPECT_EQ(CodePages("1251", "866").AnsiName(), CodePages("windows-1251", "cp866").AnsiName());
+    EXPECT_THROW(CodePages("utf-8", "866"), EInvalidCodePage);
+    EXPECT_THROW(CodePages("1251", "no-such-page"), EInvalidCodePage);
+    EXPECT_THROW(CodePages("", "866"), EInvalidCodePage);
+}
+
+} // namespace

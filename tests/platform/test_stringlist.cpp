@@ -1,0 +1,199 @@
+#include "Classes.h"
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const TStringList& list) {
+    Lines lines;
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list[i]);
+    return lines;
+}
+
+TStringList listOf(const Lines& lines) {
+    TStringList list;
+    for (const std::string& line : lines)
+        list.Add(line);
+    return list;
+}
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    Lines items;
+};
+
+class TextSplitting : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(TextSplitting, CutsTheTextIntoItems) {
+    TStringList list = listOf({"old", "items"});
+    list.PutObject(0, 7);
+    list.SetText(GetParam().text);
+    EXPECT_EQ(linesOf(list), GetParam().items);
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.Objects(i), 0) << "a new item carries an empty slot";
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, TextSplitting,
+    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb", {"a", "b"}},
+                    SplitCase{"FinalBreakStartsNoItem", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"LoneCr", "a\rb", {"a", "b"}}, SplitCase{"LoneLf", "a\nb", {"a", "b"}},
+                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    SplitCase{"OnlyCrLf", "\r\n", {""}}, SplitCase{"TwoCrLf", "\r\n\r\n", {"", ""}},
+                    SplitCase{"BlanksKept", "  a \r\n", {"  a "}},
+                    SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}},
+                    SplitCase{"NulAtLineStart", "a\r\n\0b"s, {"a"}},
+                    SplitCase{"NulFirst", "\0abc"s, {}},
+                    SplitCase{"ControlBytesKept", "\x01\x02\t\x7f\xff", {"\x01\x02\t\x7f\xff"}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST(StringListText, EveryItemEndsInCrLf) {
+    EXPECT_EQ(TStringList().Text(), "");
+    EXPECT_EQ(listOf({"a", "b"}).Text(), "a\r\nb\r\n");
+    EXPECT_EQ(listOf({"", ""}).Text(), "\r\n\r\n");
+}
+
+TEST(StringListText, SettingTextInSortedModeSortsAndDropsEqualItems) {
+    TStringList list;
+    list.SetSorted(true);
+    list.SetText("b\r\nA\r\na\r\nc");
+    EXPECT_EQ(linesOf(list), (Lines{"A", "b", "c"}));
+}
+
+TEST(StringListIndex, OutsideTheListRaisesWithTheIndex) {
+    TStringList list = listOf({"a", "b"});
+    const auto expectError = [](auto action, const std::string& message) {
+        try {
+            action();
+            FAIL() << "no error for " << message;
+        } catch (const EStringListError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    };
+    expectError([&] { (void)list[2]; }, "List index out of bounds (2)");
+    expectError([&] { (void)list.Strings(-1); }, "List index out of bounds (-1)");
+    expectError([&] { list.Delete(5); }, "List index out of bounds (5)");
+    expectError([&] { list.Exchange(0, 3); }, "List index out of bounds (3)");
+    expectError([&] { list.Put(2, "x"); }, "List index out of bounds (2)");
+    expectError([&] { (void)list.Objects(9); }, "List index out of bounds (9)");
+    expectError([&] { list.PutObject(-2, 1); }, "List index out of bounds (-2)");
+    EXPECT_EQ(linesOf(list), (Lines{"a", "b"})) << "a failed call changes nothing";
+}
+
+TEST(StringListEdit, ExchangeAndDeleteMoveSlotsWithTheirItems) {
+    TStringList list = listOf({"a", "b", "c"});
+    for (int i = 0; i < 3; ++i)
+        list.PutObject(i, 10 + i);
+    list.Exchange(0, 2);
+    EXPECT_EQ(linesOf(list), (Lines{"c", "b", "a"}));
+    EXPECT_EQ(list.Objects(0), 12);
+    EXPECT_EQ(list.Objects(2), 10);
+    list.Delete(1);
+    EXPECT_EQ(linesOf(list), (Lines{"c", "a"}));
+    EXPECT_EQ(list.Objects(1), 10);
+}
+
+TEST(StringListSorted, SwitchingOnSortsAndKeepsEqualItems) {
+    TStringList list = listOf({"b", "A", "a", "B", "c"});
+    list.SetSorted(true);
+    const Lines lines = linesOf(list);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "c");
+    EXPECT_TRUE((lines[0] == "A" && lines[1] == "a") || (lines[0] == "a" && lines[1] == "A"));
+    list.SetSorted(false);
+    EXPECT_EQ(linesOf(list), lines) << "switching off changes no order";
+}
+
+TEST(StringListSorted, AddingAnEqualItemKeepsThePresentOne) {
+    TStringList list;
+    list.SetSorted(true);
+    list.Add("pear");
+    const int apple = list.AddObject("apple", 5);
+    EXPECT_EQ(apple, 0);
+    EXPECT_EQ(list.AddObject("APPLE", 9), 0) << "the index of the present item";
+    list.Add("fig");
+    EXPECT_EQ(linesOf(list), (Lines{"apple", "fig", "pear"}));
+    EXPECT_EQ(list.Objects(0), 5);
+}
+
+TEST(StringListSearch, LinearFindsTheFirstEqualItemBinaryFindsOne) {
+    TStringList list = listOf({"x", "Apple", "b", "APPLE"});
+    EXPECT_EQ(list.IndexOf("apple"), 1);
+    EXPECT_EQ(list.IndexOf("none"), -1);
+    EXPECT_EQ(TStringList().IndexOf(""), -1);
+    list.SetSorted(true);
+    const int found = list.IndexOf("aPPle");
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(found <= 1, true);
+    EXPECT_EQ(list.IndexOf("c"), -1);
+    int place = -1;
+    EXPECT_FALSE(list.Find("c", place));
+    EXPECT_EQ(place, 3) << "the insertion point: after b, before x";
+}
+
+TEST(StringListSort, IgnoresCaseAndCarriesSlots) {
+    TStringList list = listOf({"delta", "Charlie", "alpha", "Bravo"});
+    for (int i = 0; i < 4; ++i)
+        list.PutObject(i, i);
+    list.Sort();
+    EXPECT_EQ(linesOf(list), (Lines{"alpha", "Bravo", "Charlie", "delta"}));
+    EXPECT_EQ(list.Objects(0), 2);
+    EXPECT_EQ(list.Objects(3), 0);
+}
+
+int byLength(TStringList& list, int a, int b) {
+    return static_cast<int>(list[a].size()) - static_cast<int>(list[b].size());
+}
+
+TEST(StringListSort, CustomSortOrdersByTheComparer) {
+    TStringList list = listOf({"ccc", "a", "dddd", "bb", ""});
+    list.CustomSort(byLength);
+    EXPECT_EQ(linesOf(list), (Lines{"", "a", "bb", "ccc", "dddd"}));
+}
+
+TEST(StringListSort, NothingInSortedModeOrUnderTwoItems) {
+    TStringList list = listOf({"b", "a"});
+    list.SetSorted(true);
+    list.Add("c");
+    list.CustomSort(byLength);
+    EXPECT_EQ(linesOf(list), (Lines{"a", "b", "c"}));
+    TStringList one = listOf({"x"});
+    one.CustomSort(byLength);
+    EXPECT_EQ(linesOf(one), (Lines{"x"}));
+}
+
+TEST(StringListSort, CustomSortSurvivesALongSortedRun) {
+    // A quicksort with a middle pivot must not recurse once per item.
+    TStringList list;
+    for (int i = 0; i < 200000; ++i)
+        list.Add(std::string(static_cast<size_t>(i % 7), 'x'));
+    list.CustomSort(byLength);
+    for (int i = 1; i < list.Count(); ++i)
+        ASSERT_LE(list[i - 1].size(), list[i].size());
+}
+
+TEST(StringListAssign, CopiesItemsWithSlotsThroughTheTargetsAdding) {
+    TStringList source = listOf({"b", "a", "B"});
+    source.PutObject(2, 42);
+    TStringList plain = listOf({"old"});
+    plain.Assign(source);
+    EXPECT_EQ(linesOf(plain), (Lines{"b", "a", "B"}));
+    EXPECT_EQ(plain.Objects(2), 42);
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.Assign(source);
+    EXPECT_EQ(linesOf(sorted), (Lines{"a", "b"}));
+}
+
+} // namespace
