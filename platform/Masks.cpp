@@ -66,6 +66,9 @@ TMask::TMask(std::string_view mask) {
             }
             bool havePrevious = false;
             unsigned char previous = 0;
+            // A character is a member of its own only when no "-" follows it: a range
+            // whose end lies below its start adds nothing, its start included.
+            bool pending = false;
             while (p < length && mask[p] != ']') {
                 if (mask[p] == '-') {
                     if (!havePrevious)
@@ -77,16 +80,21 @@ TMask::TMask(std::string_view mask) {
                     for (unsigned b = previous; b <= last; ++b)
                         accepts.set(b);
                     previous = last;
+                    pending = false;
                     p += 2;
                 } else {
+                    if (pending)
+                        accepts.set(previous);
                     previous = upper(static_cast<unsigned char>(mask[p]));
                     havePrevious = true;
-                    accepts.set(previous);
+                    pending = true;
                     ++p;
                 }
             }
             if (p >= length)
                 invalidMask(mask, length + 1);
+            if (pending)
+                accepts.set(previous);
             if (accepts.none())
                 invalidMask(mask, p + 1);
             addOtherCase(accepts);
