@@ -247,7 +247,9 @@ TEST_F(FindFilesTest, UnreadableFolderContributesNothing) {
     if (child == 0) {
         close(pipeFds[0]);
         std::string text = "setuid";
-        if (setgid(65534) == 0 && setuid(65534) == 0) {
+        // The temporary folder's parents must let the ordinary user through.
+        if (setgid(65534) == 0 && setuid(65534) == 0 &&
+            access(dir.file("open").c_str(), R_OK | X_OK) == 0) {
             TStringList list;
             FindFiles(root(), "*.txt", true, list);
             text = list.Text();
@@ -266,7 +268,7 @@ TEST_F(FindFilesTest, UnreadableFolderContributesNothing) {
     int status = 0;
     waitpid(child, &status, 0);
     if (text == "setuid")
-        GTEST_SKIP() << "cannot drop root's rights here";
+        GTEST_SKIP() << "cannot search as an ordinary user here";
     TStringList list;
     list.SetText(text);
     std::vector<std::string> result;
