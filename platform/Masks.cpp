@@ -11,8 +11,9 @@ unsigned char upper(unsigned char c) {
 }
 
 [[noreturn]] void invalidMask(std::string_view mask, size_t position) {
-    throw EMaskException(Format("'%s' is an invalid mask at (%d)", std::string(mask).c_str(),
-                                static_cast<int>(position)));
+    // Built by hand rather than with Format, so that a mask holding a NUL byte is shown whole.
+    throw EMaskException("'" + std::string(mask) + "' is an invalid mask at (" +
+                         std::to_string(position) + ")");
 }
 
 // Both cases of every ASCII letter the set holds in either case: a range such as

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
         // the set's own fault comes first
         InvalidCase{repeat("*a", 30) + "*[x", 64}));
 
+TEST(Mask, MessageKeepsTheWholeMask) {
+    const std::string mask("a\0[", 3);
+    try {
+        TMask m(mask);
+        FAIL() << "no error";
+    } catch (const EMaskException& e) {
+        EXPECT_EQ(e.Message(), "'" + mask + "' is an invalid mask at (4)");
+    }
+}
+
 TEST(Mask, ThirtyRunsAreAllowed) {
     EXPECT_NO_THROW(TMask(repeat("*a", 30)));
     EXPECT_NO_THROW(TMask(repeat("a*", 30)));
