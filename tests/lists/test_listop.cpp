@@ -125,9 +125,13 @@ TEST(CompareNumbers, AnswersOneZeroMinusOne) {
 TEST(SortByNumbers, OrdersAsTheComparerAndCompletesPastADouble) {
     std::mt19937 rng(5);
     TStringList list;
-    for (int i = 0; i < 5000; ++i)
-        list.Add("n" + std::to_string(static_cast<int>(rng() % 2000) - 1000) + "," +
-                 std::to_string(rng() % 100));
+    for (int i = 0; i < 5000; ++i) {
+        std::string line = "n";
+        line += std::to_string(static_cast<int>(rng() % 2000) - 1000);
+        line += ',';
+        line += std::to_string(rng() % 100);
+        list.Add(line);
+    }
     list.Add("huge " + std::string(400, '7'));
     list.Add("tiny -" + std::string(400, '7'));
     list.Add("no digits");
