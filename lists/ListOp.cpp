@@ -61,45 +61,45 @@ double convert(std::string_view numberText, bool negative) {
     return value;
 }
 
-// Items of one list as views, with their sort keys.
-struct KeyedGroups {
-    SortKeys keys;
-    std::vector<uint32_t> order; // indexes ordered by key, equal keys by index
-};
-
-void buildOrder(KeyedGroups& g) { g.order = g.keys.Order(); }
-
 enum class SetOp { And, Or, Xor, AndNot };
+
+using Items = std::vector<TStringList::Item>;
+
+// The items of one list, or of two lists one after the other, as texts to key.
+struct TwoLists {
+    const Items& a;
+    const Items& b;
+
+    static std::string_view Text(const void* c, size_t i) {
+        const auto& t = *static_cast<const TwoLists*>(c);
+        return i < t.a.size() ? t.a[i].text : t.b[i - t.a.size()].text;
+    }
+};
 
 // Every set operation in one pass over the sorted keys of both lists. Each group of
 // equal items yields at most its earliest member (the first list's before the
 // second's), which is the item that sorted-mode adding in the order of the passes
 // would keep; groups come out in ascending order.
 void combine(const TStrings& first, const TStrings& second, TStringList& result, SetOp op) {
-    const auto& a = first.ItemsRef();
-    const auto& b = second.ItemsRef();
+    const Items& a = first.ItemsRef();
+    const Items& b = second.ItemsRef();
     const size_t n = a.size();
-    KeyedGroups g;
-    size_t bytes = 0;
-    for (const auto& item : a)
-        bytes += item.text.size() * 2 + 4;
-    for (const auto& item : b)
-        bytes += item.text.size() * 2 + 4;
-    g.keys.Reserve(n + b.size(), bytes);
-    for (const auto& item : a)
-        g.keys.Add(item.text);
-    for (const auto& item : b)
-        g.keys.Add(item.text);
-    buildOrder(g);
+    const TwoLists both{a, b};
+    SortKeys::Ordering sorted;
+    {
+        const SortKeys keys(n + b.size(), &TwoLists::Text, &both);
+        sorted = keys.Order(true);
+    }
+    const std::vector<uint32_t>& order = sorted.order;
 
-    std::vector<TStringList::Item> out;
-    for (size_t i = 0; i < g.order.size();) {
+    Items out;
+    for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
-        while (j < g.order.size() && g.keys.Compare(g.order[i], g.order[j]) == 0)
+        while (j < order.size() && !sorted.startsGroup[j])
             ++j;
-        const uint32_t head = g.order[i];
+        const uint32_t head = order[i];
         const bool inFirst = head < n;
-        const bool inSecond = g.order[j - 1] >= n;
+        const bool inSecond = order[j - 1] >= n;
         bool take = false;
         switch (op) {
         case SetOp::And:
@@ -116,7 +116,7 @@ void combine(const TStrings& first, const TStrings& second, TStringList& result,
             break;
         }
         if (take)
-            out.push_back({head < n ? a[head].text : b[head - n].text, 0});
+            out.push_back({std::string(TwoLists::Text(&both, head)), 0});
         i = j;
     }
     result.Clear();
@@ -169,23 +169,18 @@ void ListsAndNot(const TStrings& first, const TStrings& second, TStringList& res
 void MarkDuplicates(TStrings& list) {
     // Equal items share a key; numbering each group in list order gives every item the
     // mark that comparing it with the earlier items, nearest first, would give.
-    auto& items = list.ItemsRef();
-    KeyedGroups g;
-    size_t bytes = 0;
-    for (const auto& item : items)
-        bytes += item.text.size() * 2 + 4;
-    g.keys.Reserve(items.size(), bytes);
-    for (const auto& item : items)
-        g.keys.Add(item.text);
-    buildOrder(g);
-    for (size_t i = 0; i < g.order.size();) {
-        intptr_t mark = 1;
-        size_t j = i;
-        do {
-            items[g.order[j]].object = mark++;
-            ++j;
-        } while (j < g.order.size() && g.keys.Compare(g.order[i], g.order[j]) == 0);
-        i = j;
+    Items& items = list.ItemsRef();
+    const Items none;
+    const TwoLists one{items, none};
+    SortKeys::Ordering sorted;
+    {
+        const SortKeys keys(items.size(), &TwoLists::Text, &one);
+        sorted = keys.Order(true);
+    }
+    intptr_t mark = 1;
+    for (size_t k = 0; k < sorted.order.size(); ++k) {
+        mark = sorted.startsGroup[k] ? 1 : mark + 1;
+        items[sorted.order[k]].object = mark;
     }
 }
 

@@ -97,17 +97,13 @@ void TStringList::SetSorted(bool value) {
 }
 
 void SortItemsByText(std::vector<TStringList::Item>& items) {
-    const size_t n = items.size();
-    SortKeys keys;
-    size_t bytes = 0;
-    for (const TStringList::Item& item : items)
-        bytes += 2 * item.text.size() + 4;
-    keys.Reserve(n, bytes);
-    for (const TStringList::Item& item : items)
-        keys.Add(item.text);
-
-    std::vector<uint32_t> order = keys.Order();
-
+    const SortKeys keys(
+        items.size(),
+        [](const void* c, size_t i) -> std::string_view {
+            return (*static_cast<const std::vector<TStringList::Item>*>(c))[i].text;
+        },
+        &items);
+    std::vector<uint32_t> order = keys.Order(false).order;
     PermuteItems(items, order);
 }
 

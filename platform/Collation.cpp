@@ -329,10 +329,15 @@ bool Collation::VerifyFastPath() const {
 }
 
 void Collation::AppendPrimaryKey(std::string_view s, std::string& out) const {
+    // A unit has at most four primary weights, and a unit is at least one byte.
+    const size_t start = out.size();
+    out.resize(start + 4 * s.size() + 1);
+    char* p = out.data() + start;
     WeightStream stream(s, fast_, true);
     for (uint8_t rank; (rank = stream.Next()) != 0;)
-        out.push_back(static_cast<char>(rank));
-    out.push_back('\0');
+        *p++ = static_cast<char>(rank);
+    *p++ = '\0';
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 int Collation::CompareSecondary(std::string_view a, std::string_view b) const {
@@ -371,21 +376,20 @@ void Collation::AppendKey(std::string_view s, std::string& out) const {
     }
 }
 
-void SortKeys::Reserve(size_t count, size_t bytes) {
+SortKeys::SortKeys(size_t count, TextOf textOf, const void* context)
+    : textOf_(textOf), context_(context) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i)
+        bytes += Text(i).size() + 1;
     offset_.reserve(count + 1);
-    if (primaryOnly_)
-        texts_.reserve(count);
-    arena_.reserve(bytes);
-}
-
-void SortKeys::Add(std::string_view text) {
-    if (primaryOnly_) {
-        texts_.push_back(text);
-        collation_.AppendPrimaryKey(text, arena_);
-    } else {
-        collation_.AppendKey(text, arena_);
+    arena_.reserve(primaryOnly_ ? bytes + bytes / 8 : 2 * bytes + 16 * count);
+    for (size_t i = 0; i < count; ++i) {
+        if (primaryOnly_)
+            collation_.AppendPrimaryKey(Text(i), arena_);
+        else
+            collation_.AppendKey(Text(i), arena_);
+        offset_.push_back(arena_.size());
     }
-    offset_.push_back(arena_.size());
 }
 
 int SortKeys::Compare(size_t i, size_t j) const {
@@ -394,68 +398,97 @@ int SortKeys::Compare(size_t i, size_t j) const {
     const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
     if (c != 0)
         return c < 0 ? -1 : 1;
-    return primaryOnly_ ? collation_.CompareSecondary(texts_[i], texts_[j]) : 0;
+    return primaryOnly_ ? collation_.CompareSecondary(Text(i), Text(j)) : 0;
 }
 
+// A text's number with 24 bytes of its key from some position on, big-endian, zero past the
+// key's end: most texts are told apart by comparing records alone, without the arena.
 struct KeyRecord {
-    uint64_t chunk;
+    uint64_t chunk[3];
     uint32_t index;
+
+    bool SameChunks(const KeyRecord& o) const {
+        return chunk[0] == o.chunk[0] && chunk[1] == o.chunk[1] && chunk[2] == o.chunk[2];
+    }
+    bool Less(const KeyRecord& o) const {
+        for (int k = 0; k < 3; ++k)
+            if (chunk[k] != o.chunk[k])
+                return chunk[k] < o.chunk[k];
+        return index < o.index;
+    }
+    bool KeyEnded() const { return (chunk[2] & 0xFF) == 0; }
 };
 
-// Eight key bytes from position at, big-endian, zero past the key's end.
-uint64_t SortKeys::Chunk(size_t i, size_t at) const {
-    const std::string_view key = Key(i);
-    uint64_t v = 0;
-    for (size_t k = 0; k < 8; ++k)
-        v = (v << 8) | (at + k < key.size() ? static_cast<unsigned char>(key[at + k]) : 0);
-    return v;
+void SortKeys::LoadChunks(KeyRecord& r, size_t at) const {
+    const std::string_view key = Key(r.index);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
+    for (int k = 0; k < 3; ++k) {
+        uint64_t v = 0;
+        for (size_t b = at + 8 * static_cast<size_t>(k), e = b + 8; b < e; ++b)
+            v = (v << 8) | (b < key.size() ? p[b] : 0);
+        r.chunk[k] = v;
+    }
 }
 
-// Sorts records whose keys agree before position depth, eight bytes at a time: each run
-// of equal chunks that has not reached its keys' end is then sorted by its next eight bytes.
-// Small runs are finished by plain comparison; the work list keeps the stack flat however
-// long the keys are.
-void SortKeys::SortRun(KeyRecord* first, KeyRecord* last, size_t depth) const {
+// Sorts the records 24 key bytes at a time: each run of records that agree on them and whose
+// keys go on is sorted again by the next 24 bytes. Small runs are finished by comparing keys;
+// the work list keeps the stack flat however long the keys are. Where startsGroup is given,
+// it marks each position whose text differs from the one before it.
+void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup) const {
     struct Run {
-        KeyRecord* first;
-        KeyRecord* last;
-        size_t depth;
+        size_t first, last, depth;
     };
-    std::vector<Run> work{{first, last, depth}};
+    auto mark = [&](size_t at, bool differs) {
+        if (startsGroup)
+            startsGroup[at] = differs ? 1 : 0;
+    };
+    std::vector<Run> work{{0, records.size(), 0}};
+    if (!records.empty())
+        mark(0, true);
     while (!work.empty()) {
         const Run r = work.back();
         work.pop_back();
+        KeyRecord* const base = records.data();
         if (r.last - r.first <= 16) {
-            std::sort(r.first, r.last, [&](const KeyRecord& x, const KeyRecord& y) {
+            std::sort(base + r.first, base + r.last, [&](const KeyRecord& x, const KeyRecord& y) {
                 const int c = Compare(x.index, y.index);
                 return c != 0 ? c < 0 : x.index < y.index;
             });
+            for (size_t k = r.first + 1; k < r.last; ++k)
+                mark(k, Compare(base[k - 1].index, base[k].index) != 0);
             continue;
         }
-        std::sort(r.first, r.last, [](const KeyRecord& x, const KeyRecord& y) {
-            return x.chunk != y.chunk ? x.chunk < y.chunk : x.index < y.index;
-        });
-        for (KeyRecord* run = r.first; run != r.last;) {
-            KeyRecord* end = run + 1;
-            while (end != r.last && end->chunk == run->chunk)
+        std::sort(base + r.first, base + r.last,
+                  [](const KeyRecord& x, const KeyRecord& y) { return x.Less(y); });
+        for (size_t run = r.first; run != r.last;) {
+            size_t end = run + 1;
+            while (end != r.last && base[end].SameChunks(base[run]))
                 ++end;
+            if (run != r.first)
+                mark(run, true);
             if (end - run > 1) {
-                if ((run->chunk & 0xFF) != 0) {
+                if (!base[run].KeyEnded()) {
                     // The keys go on. A large run reads its next bytes in the arena's order.
                     if (end - run > 1024)
-                        std::sort(run, end, [](const KeyRecord& x, const KeyRecord& y) {
-                            return x.index < y.index;
-                        });
-                    for (KeyRecord* k = run; k != end; ++k)
-                        k->chunk = Chunk(k->index, r.depth + 8);
-                    work.push_back({run, end, r.depth + 8});
+                        std::sort(base + run, base + end,
+                                  [](const KeyRecord& x, const KeyRecord& y) {
+                                      return x.index < y.index;
+                                  });
+                    for (size_t k = run; k != end; ++k)
+                        LoadChunks(base[k], r.depth + 24);
+                    work.push_back({run, end, r.depth + 24});
                 } else if (primaryOnly_) {
                     // Equal primary weights: the secondary level decides, then the number.
-                    std::sort(run, end, [&](const KeyRecord& x, const KeyRecord& y) {
-                        const int c =
-                            collation_.CompareSecondary(texts_[x.index], texts_[y.index]);
+                    std::sort(base + run, base + end, [&](const KeyRecord& x, const KeyRecord& y) {
+                        const int c = collation_.CompareSecondary(Text(x.index), Text(y.index));
                         return c != 0 ? c < 0 : x.index < y.index;
                     });
+                    for (size_t k = run + 1; k < end; ++k)
+                        mark(k, collation_.CompareSecondary(Text(base[k - 1].index),
+                                                            Text(base[k].index)) != 0);
+                } else {
+                    for (size_t k = run + 1; k < end; ++k)
+                        mark(k, false);
                 }
             }
             run = end;
@@ -463,13 +496,18 @@ void SortKeys::SortRun(KeyRecord* first, KeyRecord* last, size_t depth) const {
     }
 }
 
-std::vector<uint32_t> SortKeys::Order() const {
+SortKeys::Ordering SortKeys::Order(bool withGroups) const {
     std::vector<KeyRecord> records(Size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].index = static_cast<uint32_t>(i);
+        LoadChunks(records[i], 0);
+    }
+    Ordering result;
+    if (withGroups)
+        result.startsGroup.resize(records.size());
+    SortRecords(records, withGroups ? result.startsGroup.data() : nullptr);
+    result.order.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i)
-        records[i] = {Chunk(i, 0), static_cast<uint32_t>(i)};
-    SortRun(records.data(), records.data() + records.size(), 0);
-    std::vector<uint32_t> order(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        order[i] = records[i].index;
-    return order;
+        result.order[i] = records[i].index;
+    return result;
 }

@@ -94,28 +94,35 @@ inline bool AnsiSameText(std::string_view a, std::string_view b) {
 /// compares bytes instead of converting the texts on every comparison.
 class SortKeys {
 public:
-    SortKeys() = default;
-    /// Appends the key of one text, which must outlive the keys; keys are numbered in the
-    /// order they were added.
-    void Add(std::string_view text);
-    void Reserve(size_t count, size_t bytes);
-    size_t Size() const { return offset_.size() - 1; }
+    /// Text number i of the texts being keyed; the texts must outlive the keys.
+    using TextOf = std::string_view (*)(const void* context, size_t i);
 
+    /// Makes the keys of count texts, read through textOf(context, i).
+    SortKeys(size_t count, TextOf textOf, const void* context);
+
+    size_t Size() const { return offset_.size() - 1; }
     /// Compares the texts behind keys i and j: negative, zero or positive.
     int Compare(size_t i, size_t j) const;
-    /// The key numbers ordered by their texts, equal texts by number.
-    std::vector<uint32_t> Order() const;
+
+    struct Ordering {
+        std::vector<uint32_t> order;      ///< text numbers by text, equal texts by number
+        std::vector<uint8_t> startsGroup; ///< 1 where a text differs from the one before it
+    };
+    /// Orders the texts; the group marks are filled only when asked for.
+    Ordering Order(bool withGroups) const;
 
 private:
     std::string_view Key(size_t i) const {
         return std::string_view(arena_).substr(offset_[i], offset_[i + 1] - offset_[i]);
     }
-    uint64_t Chunk(size_t i, size_t at) const;
-    void SortRun(struct KeyRecord* first, struct KeyRecord* last, size_t depth) const;
+    std::string_view Text(size_t i) const { return textOf_(context_, i); }
+    void LoadChunks(struct KeyRecord& r, size_t at) const;
+    void SortRecords(std::vector<struct KeyRecord>& records, uint8_t* startsGroup) const;
 
     const Collation& collation_ = Collation::Instance();
     const bool primaryOnly_ = collation_.HasFastPath();
-    std::vector<std::string_view> texts_; // for the secondary level, when keys are primary only
+    TextOf textOf_;
+    const void* context_;
     std::string arena_;
     std::vector<size_t> offset_{0};
 };

@@ -100,13 +100,21 @@ TEST_F(CollationTest, SortKeyOrderIsTheComparisonsOrder) {
         Collation::SetLocale(locale);
         std::mt19937 rng(11);
         std::vector<std::string> texts(3000);
+        // Long shared beginnings take the sort past its first key bytes.
+        for (size_t i = 0; i < texts.size(); i += 3)
+            texts[i] = std::string(30 + i % 50, 'm');
         for (std::string& t : texts)
-            t = randomText(rng);
-        SortKeys keys;
-        for (const std::string& t : texts)
-            keys.Add(t);
-        const std::vector<uint32_t> order = keys.Order();
+            t += randomText(rng);
+        const SortKeys keys(
+            texts.size(),
+            [](const void* c, size_t i) -> std::string_view {
+                return (*static_cast<const std::vector<std::string>*>(c))[i];
+            },
+            &texts);
+        const SortKeys::Ordering sorted = keys.Order(true);
+        const std::vector<uint32_t>& order = sorted.order;
         ASSERT_EQ(order.size(), texts.size());
+        ASSERT_EQ(sorted.startsGroup[0], 1);
         for (size_t i = 1; i < order.size(); ++i) {
             const int c = AnsiCompareText(texts[order[i - 1]], texts[order[i]]);
             ASSERT_LE(c, 0) << locale << ": out of order at " << i;
@@ -114,6 +122,7 @@ TEST_F(CollationTest, SortKeyOrderIsTheComparisonsOrder) {
                 ASSERT_LT(order[i - 1], order[i]) << "equal texts keep their numbering";
             }
             ASSERT_EQ(sign(keys.Compare(order[i - 1], order[i])), c);
+            ASSERT_EQ(sorted.startsGroup[i], c != 0 ? 1 : 0) << "group mark at " << i;
         }
     }
 }
