@@ -2,6 +2,4 @@
 
 #include <gtest/gtest.h>
 
-TEST(ListOpSmoke, ExtractsANumber) {
-    EXPECT_EQ(ExtractNumber("item-12"), -12);
-}
+TEST(ListOpSmoke, ExtractsANumber) { EXPECT_EQ(ExtractNumber("item-12"), -12); }
