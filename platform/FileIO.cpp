@@ -1,6 +1,7 @@
 #include "FileIO.h"
 
 #include "Classes.h"
+#include "Memory.h"
 #include "SysUtils.h"
 
 #include <cerrno>
@@ -87,7 +88,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     if (size > MaxReadFileSize)
         readError(path, "Files of 2 GB or more cannot be read.");
 
-    std::string text(size, '\0');
+    std::string text;
+    text.reserve(size);
+    AdviseHugePages(text.data(), size);
+    text.resize(size);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(file.get(), text.data() + done, size - done);
