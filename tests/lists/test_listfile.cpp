@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -199,6 +200,25 @@ TEST_P(ListFileOnPair, ConversionCoversTheWholeText) {
     ASSERT_FALSE(got.empty());
     if (GetParam().cyrillic) {
         EXPECT_EQ(got.back(), far + "\xE0");
+    }
+}
+
+TEST_P(ListFileOnPair, AnyBytesLoadWithoutFault) {
+    std::mt19937 random(GetParam().cyrillic ? 1 : 2);
+    for (size_t length : {1u, 2u, 3u, 999u, 1000u, 1001u, 4097u}) {
+        for (int round = 0; round < 5; ++round) {
+            std::string bytes(length, '\0');
+            for (char& c : bytes)
+                c = static_cast<char>(random());
+            if (round == 1 && length >= 2)
+                bytes[0] = '\xFF', bytes[1] = '\xFE'; // a mark, odd or even length
+            if (round == 2)
+                for (char& c : bytes)
+                    c = static_cast<char>(0x80 | c); // high bytes only
+            const V got = load(bytes);
+            for (const std::string& item : got)
+                EXPECT_EQ(item.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+        }
     }
 }
 
