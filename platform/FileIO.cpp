@@ -149,8 +149,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
             done += static_cast<size_t>(n);
     }
     // Some file systems keep no permissions; the save still stands there.
-    if (written && exists)
+    if (written && exists) {
+        (void)::fchown(file.get(), old.st_uid, old.st_gid); // only where we may
         (void)::fchmod(file.get(), old.st_mode & 07777);
+    }
     if (written)
         written = ::fsync(file.get()) == 0;
     if (!file.close())
