@@ -1,8 +1,11 @@
-// tool_genlines COUNT [SEED]: writes COUNT realistic list lines (Windows-1251, CR LF).
+// Writes COUNT realistic list lines (Windows-1251, CR LF after each) to standard output.
+// Usage: tool_genlines COUNT [SEED]
+
 #include "BenchData.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -16,6 +19,5 @@ int main(int argc, char** argv) {
         text += line;
         text += "\r\n";
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 // numeric sort key and the random order.
 
 #include "Classes.h"
+#include "CodePages.h"
 
+#include <string>
 #include <string_view>
 
 /// The key of a text without a usable number: far below every ordinary number.
@@ -36,3 +38,14 @@ int CompareRandomKeys(TStringList& list, int index1, int index2);
 void SortByNumbers(TStringList& list);
 /// Sorted mode off, items in random order (fresh keys in the slots).
 void ShuffleList(TStringList& list);
+
+// List files
+
+/// Reads a whole file into s. False when it cannot be opened (s then empty); EReadError
+/// when it opened but could not be read whole, or holds 2 GiB or more.
+bool ReadFileToString(const std::string& fileName, std::string& s);
+/// Reads a list file (UTF-16 with a mark, CP866, the OEM or the ANSI code page), converts
+/// it to the ANSI code page and puts its lines into list, not in sorted mode. False when the
+/// file cannot be opened, and then the list is untouched; so it is when EReadError escapes.
+bool LoadListFromFile(const std::string& fileName, TStringList& list);
+bool LoadListFromFile(const std::string& fileName, TStringList& list, const CodePages& pages);

@@ -1,4 +1,5 @@
 #include "Classes.h"
+#include "Memory.h"
 
 #include "Collation.h"
 #include "SysUtils.h"
@@ -197,6 +198,7 @@ void TStringList::SetText(std::string_view text) {
              ++p)
             ++breaks;
         items_.reserve(breaks + 1);
+        AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
     }
     const char* p = text.data();
     const char* const end = p + text.size();

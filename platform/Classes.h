@@ -62,6 +62,8 @@ public:
 
     /// Clears this list and adds every item of source with its slot, in order.
     void Assign(const TStringList& source);
+    /// Writes Text() to the file, replacing it whole (see WriteFileAtomically).
+    void SaveToFile(const std::string& fileName) const;
 
     /// Direct access for the list operations, which keep the list's invariants.
     std::vector<Item>& ItemsRef() { return items_; }

@@ -3,11 +3,14 @@
 // is held, and the OEM (DOS) code page, which is only recognised in list files.
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-/// A code page name that ICU does not know, or one that is not single-byte.
+/// A code page name that ICU does not know, or one that is not single-byte with ASCII
+/// in its lower half.
 class EInvalidCodePage : public std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
@@ -30,6 +33,19 @@ public:
     char16_t AnsiToUnicode(unsigned char b) const { return ansiToUnicode_[b]; }
     char16_t OemToUnicode(unsigned char b) const { return oemToUnicode_[b]; }
 
+    /// One UTF-16 unit in the ANSI code page: the exact character, else ICU's fallback,
+    /// else the base letter of an accented one, else '?' (surrogates too).
+    unsigned char UnitToAnsi(char16_t unit) const { return (*unicodeToAnsi_)[unit]; }
+    /// One byte converted between the two code pages (bytes 00 to 7F stay as they are;
+    /// a byte the source code page leaves undefined stays too).
+    unsigned char OemToAnsi(unsigned char b) const { return oemToAnsi_[b]; }
+    unsigned char AnsiToOem(unsigned char b) const { return ansiToOem_[b]; }
+    /// The ANSI byte is a lower-case letter.
+    bool IsAnsiLower(unsigned char b) const { return ansiLower_[b]; }
+    /// The ANSI byte's upper- or lower-case partner in the ANSI code page, or b itself.
+    unsigned char AnsiUpper(unsigned char b) const { return ansiUpperCase_[b]; }
+    unsigned char AnsiLower(unsigned char b) const { return ansiLowerCase_[b]; }
+
     /// UTF-16 to the ANSI code page, one byte a unit: a character the code page lacks
     /// becomes a similar one where ICU's fallbacks define it, else the default character.
     std::string UnicodeToAnsi(std::u16string_view text) const;
@@ -43,6 +59,12 @@ public:
     /// Replaces the process's code pages (start-up; tests).
     static void SetCurrent(const CodePages& pages);
 
+    /// The code pages a settings file names: empty values mean the defaults. A bad value
+    /// gives the default for that code page, and *problem (when given) one message that
+    /// names every bad value; otherwise *problem is cleared.
+    static CodePages FromSettings(std::string_view ansi, std::string_view oem,
+                                  std::string* problem);
+
     /// Resolves a setting value to ICU's canonical name of a single-byte code page.
     static std::string ResolveName(std::string_view name);
 
@@ -51,4 +73,29 @@ private:
     std::string oemName_;
     std::array<char16_t, 256> ansiToUnicode_{};
     std::array<char16_t, 256> oemToUnicode_{};
+    // Shared between copies: 64 KiB that never changes once built.
+    std::shared_ptr<const std::array<unsigned char, 65536>> unicodeToAnsi_;
+    std::array<unsigned char, 256> oemToAnsi_{};
+    std::array<unsigned char, 256> ansiToOem_{};
+    std::array<bool, 256> ansiLower_{};
+    std::array<unsigned char, 256> ansiUpperCase_{};
+    std::array<unsigned char, 256> ansiLowerCase_{};
 };
+
+// Stand-ins for the Windows code-page calls, over a pair of code pages.
+
+/// UTF-16 units to the ANSI code page, one byte a unit (see CodePages::UnitToAnsi).
+std::string WideCharToMultiByte(std::u16string_view units,
+                                const CodePages& pages = CodePages::Current());
+/// Converts the NUL-terminated text at src from the OEM to the ANSI code page into dst,
+/// which may be src itself; the conversion ends at the first NUL byte.
+void OemToCharA(const char* src, char* dst, const CodePages& pages = CodePages::Current());
+/// Converts the NUL-terminated text at src from the ANSI to the OEM code page into dst.
+/// Unlike OemToCharA it guesses no base letters, so that detection built on it never
+/// takes a plain ASCII letter for the image of an accented one.
+void CharToOemA(const char* src, char* dst, const CodePages& pages = CodePages::Current());
+/// The byte stands for a lower-case letter in the ANSI code page.
+bool IsCharLowerA(char c, const CodePages& pages = CodePages::Current());
+/// Upper-cases (lower-cases) length bytes in place in the ANSI code page; returns length.
+size_t CharUpperBuffA(char* buffer, size_t length, const CodePages& pages = CodePages::Current());
+size_t CharLowerBuffA(char* buffer, size_t length, const CodePages& pages = CodePages::Current());

@@ -28,6 +28,10 @@ class EFOpenError : public Exception {
 class EFCreateError : public Exception {
     using Exception::Exception;
 };
+/// A file that was opened but could not be read whole: "Cannot read file "%s". %s".
+class EReadError : public Exception {
+    using Exception::Exception;
+};
 /// A write that stopped short: "Stream write error".
 class EWriteError : public Exception {
     using Exception::Exception;
