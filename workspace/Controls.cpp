@@ -43,6 +43,7 @@ TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QStatu
         auto* panel = new QLabel(this);
         panel->setFixedWidth(width);
         panel->setTextFormat(Qt::PlainText);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         addWidget(panel);
         panels_.push_back(panel);
     }
