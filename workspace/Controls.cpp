@@ -3,31 +3,27 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
-void TClickPanel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    QFrame::mousePressEvent(event);
+TClickFilter* TClickFilter::On(QWidget* widget) {
+    auto* filter = new TClickFilter(widget);
+    widget->installEventFilter(filter);
+    return filter;
 }
 
-void TClickPanel::mouseReleaseEvent(QMouseEvent* event) {
-    bool click = pressed_ && event->button() == Qt::LeftButton &&
-                 rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
-        emit clicked();
-}
-
-void TClickLabel::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept(); // a label's click is its own, not the card's
-}
-
-void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    bool click = pressed_ && event->button() == Qt::LeftButton &&
-                 rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click)
-        emit clicked();
+bool TClickFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool click = pressed_ && mouse->button() == Qt::LeftButton &&
+                     static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+        pressed_ = false;
+        if (click)
+            emit clicked();
+        return true;
+    }
+    return false;
 }
 
 void TFocusListBox::focusInEvent(QFocusEvent* event) {

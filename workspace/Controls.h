@@ -3,7 +3,6 @@
 // clicks on panels and labels, the focus arriving in a list box, status-bar panels,
 // and a splitter that snaps its first pane shut.
 
-#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -11,35 +10,21 @@
 
 #include <vector>
 
-/// A panel that reports a left click: press and release inside it.
-class TClickPanel : public QFrame {
+/// Reports left clicks (press, then release inside) on one widget, which keeps them:
+/// a click on a label on a panel is the label's alone.
+class TClickFilter : public QObject {
     Q_OBJECT
 public:
-    using QFrame::QFrame;
+    /// Watches widget; the filter belongs to it.
+    static TClickFilter* On(QWidget* widget);
 signals:
     void clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool pressed_ = false;
-};
-
-/// A label that reports a left click and keeps it from reaching its parent.
-class TClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
+    using QObject::QObject;
     bool pressed_ = false;
 };
 

@@ -316,7 +316,7 @@ void TForm1::CreateListPanels() {
     for (int n = 1; n <= ListCount; ++n) {
         auto slot = std::make_unique<TVisList>(Workspace.List(n));
 
-        auto* panel = new TClickPanel(cardColumn_);
+        auto* panel = new QFrame(cardColumn_);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
         panel->setAutoFillBackground(true);
@@ -324,7 +324,7 @@ void TForm1::CreateListPanels() {
         panel->setProperty("Tag", n);
         slot->Panel = panel;
 
-        auto* title = new TClickLabel(AnsiToQString(slot->Name), panel);
+        auto* title = new QLabel(AnsiToQString(slot->Name), panel);
         title->setTextFormat(Qt::PlainText);
         title->setFont(titleFont);
         title->setIndent(4);
@@ -348,7 +348,7 @@ void TForm1::CreateListPanels() {
         linkColumn->setSpacing(2);
         linkColumn->addStretch(1);
         for (int i = 1; i <= 3; ++i) {
-            auto* link = new TClickLabel(QString::fromLatin1(links[i - 1]), panel);
+            auto* link = new QLabel(QString::fromLatin1(links[i - 1]), panel);
             link->setTextFormat(Qt::PlainText);
             link->setCursor(Qt::PointingHandCursor);
             link->setProperty("Tag", n);
@@ -369,9 +369,9 @@ void TForm1::CreateListPanels() {
         grid->setColumnStretch(1, 1);
         column->addWidget(panel);
 
-        connect(panel, &TClickPanel::clicked, this,
+        connect(TClickFilter::On(panel), &TClickFilter::clicked, this,
                 [this, panel] { Guarded([&] { ListPanelClick(panel); }); });
-        connect(title, &TClickLabel::clicked, this,
+        connect(TClickFilter::On(title), &TClickFilter::clicked, this,
                 [this, title] { Guarded([&] { ListPanelClick(title); }); });
         connect(preview, &TFocusListBox::entered, this,
                 [this, preview] { Guarded([&] { ListPanelClick(preview); }); });
@@ -380,8 +380,8 @@ void TForm1::CreateListPanels() {
         void (TForm1::*linkHandlers[])(QObject*) = {&TForm1::EditListClick, &TForm1::OpenListClick,
                                                     &TForm1::SaveListClick};
         for (int i = 1; i <= 3; ++i)
-            Wire(static_cast<TClickLabel*>(slot->Labels[i]), &TClickLabel::clicked,
-                 linkHandlers[i - 1]);
+            Wire(TClickFilter::On(slot->Labels[i]), &TClickFilter::clicked, linkHandlers[i - 1],
+                 slot->Labels[i]);
 
         Lists[n] = std::move(slot);
         PaintCard(n, NormalCardColour);
@@ -438,12 +438,10 @@ void TForm1::FreeLists() {
         if (!Lists[n])
             continue;
         // The cards outlive their slots briefly; they must not call into freed ones.
-        for (QObject* control :
-             {static_cast<QObject*>(Lists[n]->Panel), static_cast<QObject*>(Lists[n]->ListBox),
-              static_cast<QObject*>(Lists[n]->CheckBox)})
+        QFrame* card = Lists[n]->Panel;
+        card->disconnect(this);
+        for (QObject* control : card->findChildren<QObject*>())
             control->disconnect(this);
-        for (QLabel* label : Lists[n]->Labels)
-            label->disconnect(this);
         Lists[n].reset();
     }
 }

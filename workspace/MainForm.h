@@ -167,11 +167,15 @@ private:
                                void (TForm1::*handler)(QObject*));
     void PaintCard(int n, const QColor& colour);
 
-    /// Connects a signal to a handler; an error leaving the handler goes to the
-    /// application's default handler instead of Qt's event loop.
-    template <class Sender, class Signal>
-    void Wire(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
-        connect(sender, signal, this,
+    /// Connects a signal to a handler, which gets sender (by default the signal's
+    /// source) as Sender; an error leaving the handler goes to the application's
+    /// default handler instead of Qt's event loop.
+    template <class Source, class Signal>
+    void Wire(Source* source, Signal signal, void (TForm1::*handler)(QObject*),
+              QObject* sender = nullptr) {
+        if (!sender)
+            sender = source;
+        connect(source, signal, this,
                 [this, sender, handler] { Guarded([&] { (this->*handler)(sender); }); });
     }
 

@@ -118,6 +118,10 @@ void RedCross(QPainter& p) {
     p.drawLine(QPointF(18, 6), QPointF(6, 18));
 }
 
+// In the order of ToolPicture.
+void (*const Painters[])(QPainter&) = {NewSheet,  OpenFolder, Diskette, Scissors,
+                                       TwoSheets, Clipboard,  RedCross};
+
 } // namespace
 
 QPixmap PaintToolPicture(ToolPicture picture) {
@@ -125,29 +129,7 @@ QPixmap PaintToolPicture(ToolPicture picture) {
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    switch (picture) {
-    case ToolPicture::NewSheet:
-        NewSheet(p);
-        break;
-    case ToolPicture::OpenFolder:
-        OpenFolder(p);
-        break;
-    case ToolPicture::Diskette:
-        Diskette(p);
-        break;
-    case ToolPicture::Scissors:
-        Scissors(p);
-        break;
-    case ToolPicture::TwoSheets:
-        TwoSheets(p);
-        break;
-    case ToolPicture::Clipboard:
-        Clipboard(p);
-        break;
-    case ToolPicture::RedCross:
-        RedCross(p);
-        break;
-    }
+    Painters[static_cast<int>(picture)](p);
     p.end();
     return QPixmap::fromImage(image);
 }
