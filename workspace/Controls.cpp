@@ -1,0 +1,90 @@
+#include "Controls.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+TClickFilter* TClickFilter::On(QWidget* widget) {
+    auto* filter = new TClickFilter(widget);
+    widget->installEventFilter(filter);
+    return filter;
+}
+
+bool TClickFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool click = pressed_ && mouse->button() == Qt::LeftButton &&
+                     static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+        pressed_ = false;
+        if (click)
+            emit clicked();
+        return true;
+    }
+    return false;
+}
+
+void TFocusListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Coming back to the window or closing a menu gives the focus back; that is no
+    // entering of the list box.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit entered();
+}
+
+TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
+    for (int width : widths) {
+        auto* panel = new QLabel(this);
+        panel->setFixedWidth(width);
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        addWidget(panel);
+        panels_.push_back(panel);
+    }
+}
+
+namespace {
+
+class TSnapSplitterHandle : public QSplitterHandle {
+public:
+    TSnapSplitterHandle(TSnapSplitter* parent) : QSplitterHandle(Qt::Horizontal, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            grabOffset_ = event->position().toPoint().x();
+        QSplitterHandle::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        QPoint inSplitter = mapTo(splitter(), event->position().toPoint());
+        static_cast<TSnapSplitter*>(splitter())->DragTo(inSplitter.x() - grabOffset_);
+    }
+
+private:
+    int grabOffset_ = 0;
+};
+
+} // namespace
+
+TSnapSplitter::TSnapSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {}
+
+void TSnapSplitter::DragTo(int x) {
+    if (count() < 2)
+        return;
+    if (x < SnapWidth) {
+        QList<int> s = sizes();
+        s[1] += s[0];
+        s[0] = 0;
+        setSizes(s);
+    } else {
+        moveSplitter(x, 1);
+    }
+}
+
+QSplitterHandle* TSnapSplitter::createHandle() {
+    return new TSnapSplitterHandle(this);
+}

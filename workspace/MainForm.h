@@ -1,0 +1,184 @@
+#pragma once
+// The main window: menu, tool bar, status bar, the column of the ten list cards and
+// the operations tree. The lists' data lives in the workspace model; the window owns
+// the model and keeps the cards in step with it.
+
+#include "Application.h"
+#include "Workspace.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TSnapSplitter;
+class TStatusBar;
+
+/// One of the ten lists: its data, held in the workspace model, and its card.
+class TVisList {
+public:
+    explicit TVisList(TListData& data)
+        : Items(data.Items), Name(data.Name), FileName(data.FileName), Comment(data.Comment) {}
+
+    TStringList& Items;
+    std::string& Name;
+    std::string& FileName;
+    std::string& Comment;
+    QFrame* Panel = nullptr;
+    QListWidget* ListBox = nullptr; // the preview
+    QCheckBox* CheckBox = nullptr;
+    std::array<QLabel*, 4> Labels{}; // the title, then "Edit...", "Open...", "Save..."
+};
+
+// The window module's own state. It outlives every window, so that the window's
+// destruction can still write the recent projects.
+extern TStringList RecentFiles;
+extern std::string PendingOpPath;
+extern std::string PendingOpLeaf;
+/// The number of checked lists; -1 while CheckAllLists sets the check boxes itself.
+extern int CheckedCount;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int ListCount = TWorkspace::ListCount;
+    static constexpr int MaxPreviewItems = 100;
+    static constexpr int CardPitch = 90;
+    static constexpr int CardHeight = 82;
+
+    /// Builds the window and runs FormCreate. screenHeight stands in for the height of
+    /// the primary display, which decides the start-up size; tests inject it.
+    explicit TForm1(std::optional<int> screenHeight = std::nullopt);
+    /// Runs FormDestroy.
+    ~TForm1() override;
+
+    TWorkspace Workspace;
+    std::string& ProjectName;
+    std::string& ProjectFileName;
+    std::string& ProjectComment;
+
+    std::array<std::unique_ptr<TVisList>, ListCount + 1> Lists; // by list number; [0] unused
+    int CurrentList = 0;
+
+    // Main menu.
+    QMenu* File1;
+    QAction* Newproject1;
+    QAction* OpenProject1;
+    QMenu* Reopen1;
+    QAction* SaveProject1;
+    QAction* SaveProjectAs1;
+    QAction* N1;
+    QAction* Exit1;
+    QMenu* Edit1;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* Delete1;
+    QAction* N2;
+    QAction* CheckAll1;
+    QAction* UncheckAll1;
+    QMenu* Help1;
+    QAction* Help2;
+    QAction* About1;
+
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+    QAction* ToolButton4; // the separator
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton6;
+    QToolButton* ToolButton7;
+    QToolButton* ToolButton8;
+
+    TStatusBar* StatusBar1;
+    TSnapSplitter* Splitter1;
+    QScrollArea* ScrollBox1;
+    QWidget* Panel1;
+    QTreeWidget* TreeView1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+
+    // The list slots and their cards.
+    void CreateListPanels();
+    void SelectList(int n);
+    void RefreshList(int n);
+    void SetModified(bool Value);
+    void CheckAllLists(bool Value);
+    void FreeLists();
+
+    // Start-up and shutdown.
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void LoadCustomOperations();
+    void LoadSettings();
+    void SaveSettings();
+
+    // Event handlers.
+    void Newproject1Click(QObject* Sender);
+    void OpenProject1Click(QObject* Sender);
+    void SaveProject1Click(QObject* Sender);
+    void SaveProjectAs1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+    void Cut1Click(QObject* Sender);
+    void Copy1Click(QObject* Sender);
+    void Paste1Click(QObject* Sender);
+    void Delete1Click(QObject* Sender);
+    void CheckAll1Click(QObject* Sender);
+    void UncheckAll1Click(QObject* Sender);
+    void Help2Click(QObject* Sender);
+    void About1Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void TreeView1DblClick(QObject* Sender);
+    void TreeView1Change(QObject* Sender, QTreeWidgetItem* Node);
+    void ListPanelClick(QObject* Sender);
+    void ListCheckBoxClick(QObject* Sender);
+    void EditListClick(QObject* Sender);
+    void OpenListClick(QObject* Sender);
+    void SaveListClick(QObject* Sender);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildColumnAndPanel();
+    void BuildTree();
+    QToolButton* AddToolButton(const char* name, int picture, const char* hint,
+                               void (TForm1::*handler)(QObject*));
+    void PaintCard(int n, const QColor& colour);
+
+    /// Connects a signal to a handler, which gets sender (by default the signal's
+    /// source) as Sender; an error leaving the handler goes to the application's
+    /// default handler instead of Qt's event loop.
+    template <class Source, class Signal>
+    void Wire(Source* source, Signal signal, void (TForm1::*handler)(QObject*),
+              QObject* sender = nullptr) {
+        if (!sender)
+            sender = source;
+        connect(source, signal, this,
+                [this, sender, handler] { Guarded([&] { (this->*handler)(sender); }); });
+    }
+
+    int screenHeight_;
+    QWidget* cardColumn_ = nullptr; // the scrolled widget that holds the cards
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The one place that shows message boxes. Tests answer a box in advance through
+// setNextAnswer, so that no test ever waits for a person and the code after the
+// answer runs as it would for a user.
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+class MessageBox {
+public:
+    /// What one box said; kept for the boxes that setNextAnswer answered.
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString caption;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    /// Shows a modal box and returns the button pressed (the pending answer, if any).
+    static QMessageBox::StandardButton
+    Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+         QMessageBox::StandardButtons buttons,
+         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    /// The next box is not shown: Show returns answer at once and records the box.
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    /// The boxes answered through setNextAnswer since the last call, oldest first.
+    static QList<Shown> takeAnswered();
+
+private:
+    static QMessageBox::StandardButton nextAnswer_;
+    static QList<Shown> answered_;
+};

@@ -1,0 +1,28 @@
+// Quorv: the workspace window.
+
+#include "Application.h"
+#include "MainForm.h"
+
+#include <QFontDatabase>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv); // titled "Quorvane"
+
+    // The main window comes first; its creation sets it up (FormCreate). The dialogs
+    // follow, each created hidden with Form1 as its parent so that it stays above it.
+    auto* Form1 = new TForm1;
+    QWidget* AboutForm = nullptr; // keeps its own fonts
+
+    const QFont desktopFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != AboutForm)
+            window->setFont(desktopFont);
+
+    if (QScreen* screen = Form1->screen())
+        Form1->move(screen->geometry().center() - Form1->rect().center());
+    Form1->show();
+    int result = app.exec();
+    delete Form1;
+    return result;
+}
