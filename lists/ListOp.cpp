@@ -92,7 +92,11 @@ void combine(const TStrings& first, const TStrings& second, TStringList& result,
     }
     const std::vector<uint32_t>& order = sorted.order;
 
+    size_t groups = 0;
+    for (uint8_t starts : sorted.startsGroup)
+        groups += starts;
     Items out;
+    out.reserve(groups);
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
         while (j < order.size() && !sorted.startsGroup[j])

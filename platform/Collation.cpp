@@ -328,24 +328,28 @@ bool Collation::VerifyFastPath() const {
     return true;
 }
 
-void Collation::AppendPrimaryKey(std::string_view s, std::string& out) const {
-    // A unit has at most four primary weights, and a unit is at least one byte.
-    const size_t start = out.size();
-    out.resize(start + 4 * s.size() + 1);
-    char* p = out.data() + start;
+size_t Collation::PrimaryWeights(std::string_view s, size_t skip, uint8_t* out,
+                                 size_t max) const {
     WeightStream stream(s, fast_, true);
-    for (uint8_t rank; (rank = stream.Next()) != 0;)
-        *p++ = static_cast<char>(rank);
-    *p++ = '\0';
-    out.resize(static_cast<size_t>(p - out.data()));
+    for (; skip > 0; --skip)
+        if (stream.Next() == 0)
+            return 0;
+    size_t n = 0;
+    for (uint8_t rank; n < max && (rank = stream.Next()) != 0;)
+        out[n++] = rank;
+    return n;
 }
 
 int Collation::CompareSecondary(std::string_view a, std::string_view b) const {
+    if (a == b)
+        return 0; // duplicates are common in lists
     return compareStreams(WeightStream(a, fast_, false), WeightStream(b, fast_, false));
 }
 
 int Collation::Compare(std::string_view a, std::string_view b) const {
     if (fast_.usable) {
+        if (a == b)
+            return 0;
         const int c = compareStreams(WeightStream(a, fast_, true), WeightStream(b, fast_, true));
         return c != 0 ? c : CompareSecondary(a, b);
     }
@@ -377,28 +381,27 @@ void Collation::AppendKey(std::string_view s, std::string& out) const {
 }
 
 SortKeys::SortKeys(size_t count, TextOf textOf, const void* context)
-    : textOf_(textOf), context_(context) {
+    : count_(count), textOf_(textOf), context_(context) {
+    if (fromTexts_)
+        return;
     size_t bytes = 0;
     for (size_t i = 0; i < count; ++i)
         bytes += Text(i).size() + 1;
     offset_.reserve(count + 1);
-    arena_.reserve(primaryOnly_ ? bytes + bytes / 8 : 2 * bytes + 16 * count);
+    arena_.reserve(2 * bytes + 16 * count);
     for (size_t i = 0; i < count; ++i) {
-        if (primaryOnly_)
-            collation_.AppendPrimaryKey(Text(i), arena_);
-        else
-            collation_.AppendKey(Text(i), arena_);
+        collation_.AppendKey(Text(i), arena_);
         offset_.push_back(arena_.size());
     }
 }
 
 int SortKeys::Compare(size_t i, size_t j) const {
+    if (fromTexts_)
+        return collation_.Compare(Text(i), Text(j));
     const std::string_view a = Key(i), b = Key(j);
     // Keys end in their only NUL byte, so comparing the common length decides.
     const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
-    if (c != 0)
-        return c < 0 ? -1 : 1;
-    return primaryOnly_ ? collation_.CompareSecondary(Text(i), Text(j)) : 0;
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 // A text's number with 24 bytes of its key from some position on, big-endian, zero past the
@@ -420,7 +423,15 @@ struct KeyRecord {
 };
 
 void SortKeys::LoadChunks(KeyRecord& r, size_t at) const {
-    const std::string_view key = Key(r.index);
+    uint8_t weights[24];
+    std::string_view key;
+    if (fromTexts_) {
+        const size_t n = collation_.PrimaryWeights(Text(r.index), at, weights, 24);
+        key = std::string_view(reinterpret_cast<const char*>(weights), n);
+        at = 0;
+    } else {
+        key = Key(r.index);
+    }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
     for (int k = 0; k < 3; ++k) {
         uint64_t v = 0;
@@ -431,7 +442,7 @@ void SortKeys::LoadChunks(KeyRecord& r, size_t at) const {
 }
 
 // Sorts the records 24 key bytes at a time: each run of records that agree on them and whose
-// keys go on is sorted again by the next 24 bytes. Small runs are finished by comparing keys;
+// keys go on is sorted again by the next 24 bytes. Small runs are finished by comparing texts;
 // the work list keeps the stack flat however long the keys are. Where startsGroup is given,
 // it marks each position whose text differs from the one before it.
 void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup) const {
@@ -449,15 +460,6 @@ void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup
         const Run r = work.back();
         work.pop_back();
         KeyRecord* const base = records.data();
-        if (r.last - r.first <= 16) {
-            std::sort(base + r.first, base + r.last, [&](const KeyRecord& x, const KeyRecord& y) {
-                const int c = Compare(x.index, y.index);
-                return c != 0 ? c < 0 : x.index < y.index;
-            });
-            for (size_t k = r.first + 1; k < r.last; ++k)
-                mark(k, Compare(base[k - 1].index, base[k].index) != 0);
-            continue;
-        }
         std::sort(base + r.first, base + r.last,
                   [](const KeyRecord& x, const KeyRecord& y) { return x.Less(y); });
         for (size_t run = r.first; run != r.last;) {
@@ -467,7 +469,21 @@ void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup
             if (run != r.first)
                 mark(run, true);
             if (end - run > 1) {
-                if (!base[run].KeyEnded()) {
+                if (end - run == 2) {
+                    // The commonest run, a pair: one comparison orders and marks it.
+                    const int c = Compare(base[run].index, base[run + 1].index);
+                    if (c > 0)
+                        std::swap(base[run], base[run + 1]);
+                    mark(run + 1, c != 0);
+                } else if (end - run <= 16) {
+                    // A small run is finished by comparing whole texts.
+                    std::sort(base + run, base + end, [&](const KeyRecord& x, const KeyRecord& y) {
+                        const int c = Compare(x.index, y.index);
+                        return c != 0 ? c < 0 : x.index < y.index;
+                    });
+                    for (size_t k = run + 1; k < end; ++k)
+                        mark(k, Compare(base[k - 1].index, base[k].index) != 0);
+                } else if (!base[run].KeyEnded()) {
                     // The keys go on. A large run reads its next bytes in the arena's order.
                     if (end - run > 1024)
                         std::sort(base + run, base + end,
@@ -477,7 +493,7 @@ void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup
                     for (size_t k = run; k != end; ++k)
                         LoadChunks(base[k], r.depth + 24);
                     work.push_back({run, end, r.depth + 24});
-                } else if (primaryOnly_) {
+                } else if (fromTexts_) {
                     // Equal primary weights: the secondary level decides, then the number.
                     std::sort(base + run, base + end, [&](const KeyRecord& x, const KeyRecord& y) {
                         const int c = collation_.CompareSecondary(Text(x.index), Text(y.index));

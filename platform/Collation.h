@@ -37,9 +37,10 @@ public:
     /// byte of the code page maps to a fixed run of collation elements, so a text's
     /// weights are its bytes' weights in order. Verified against ICU when built.
     bool HasFastPath() const { return fast_.usable; }
-    /// Appends the primary weights of s as rank bytes (>= 2) and a NUL: comparing two such
-    /// keys byte by byte orders texts by their primary level (fast path only).
-    void AppendPrimaryKey(std::string_view s, std::string& out) const;
+    /// Writes up to max primary weights of s, after skipping the first skip of them, as
+    /// rank bytes (>= 2) and answers how many it wrote: comparing such bytes, shorter runs
+    /// first, orders texts by their primary level (fast path only).
+    size_t PrimaryWeights(std::string_view s, size_t skip, uint8_t* out, size_t max) const;
     /// Compares the secondary level of two texts (fast path only).
     int CompareSecondary(std::string_view a, std::string_view b) const;
 
@@ -100,7 +101,7 @@ public:
     /// Makes the keys of count texts, read through textOf(context, i).
     SortKeys(size_t count, TextOf textOf, const void* context);
 
-    size_t Size() const { return offset_.size() - 1; }
+    size_t Size() const { return count_; }
     /// Compares the texts behind keys i and j: negative, zero or positive.
     int Compare(size_t i, size_t j) const;
 
@@ -120,7 +121,10 @@ private:
     void SortRecords(std::vector<struct KeyRecord>& records, uint8_t* startsGroup) const;
 
     const Collation& collation_ = Collation::Instance();
-    const bool primaryOnly_ = collation_.HasFastPath();
+    // On the fast path the keys are the texts' weights, read from the texts when needed;
+    // otherwise ICU's keys are made once and kept in the arena.
+    const bool fromTexts_ = collation_.HasFastPath();
+    size_t count_;
     TextOf textOf_;
     const void* context_;
     std::string arena_;

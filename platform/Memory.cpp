@@ -1,7 +1,10 @@
 #include "Memory.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 
 void AdviseHugePages(void* data, size_t size) {
     constexpr uintptr_t huge = uintptr_t{2} << 20;
@@ -13,4 +16,38 @@ void AdviseHugePages(void* data, size_t size) {
     // Only a hint: where huge pages are off or the range is refused, nothing changes.
     if (end > begin)
         (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+namespace {
+constexpr const char* Tunables = "GLIBC_TUNABLES";
+constexpr const char* HeapSetting = "glibc.malloc.hugetlb=1";
+// Set while the program starts itself again, holding the tunables it found (or "-").
+constexpr const char* Relaunched = "QUORV_HEAP_RELAUNCHED";
+} // namespace
+
+void UseHugePageHeap(char** argv) {
+    if (const char* before = std::getenv(Relaunched)) {
+        // The setting is in force now; leave the environment as the user gave it.
+        const std::string original = before;
+        if (original == "-")
+            unsetenv(Tunables);
+        else
+            setenv(Tunables, original.c_str(), 1);
+        unsetenv(Relaunched);
+        return;
+    }
+    const char* current = std::getenv(Tunables);
+    const std::string original = current ? current : "";
+    if (original.find("glibc.malloc.hugetlb") != std::string::npos)
+        return; // the user chose already
+    const std::string tunables = original.empty() ? HeapSetting : original + ":" + HeapSetting;
+    setenv(Relaunched, current ? original.c_str() : "-", 1);
+    setenv(Tunables, tunables.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    // Could not start again: go on as we are.
+    unsetenv(Relaunched);
+    if (current)
+        setenv(Tunables, original.c_str(), 1);
+    else
+        unsetenv(Tunables);
 }

@@ -6,3 +6,9 @@
 /// Asks the system to back the buffer with huge pages where it can: a 100 MB buffer
 /// filled at once otherwise costs a page fault every 4 KiB. Small buffers are left alone.
 void AdviseHugePages(void* data, size_t size);
+
+/// Puts the whole heap on transparent huge pages by starting the program once more with
+/// glibc's setting for it, which glibc reads only at start-up; call first thing in main.
+/// Returns (without starting anything) when the setting is already in force or cannot be
+/// made; the setting is not passed on to programs this one starts.
+void UseHugePageHeap(char** argv);
