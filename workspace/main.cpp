@@ -2,12 +2,17 @@
 
 #include "Application.h"
 #include "MainForm.h"
+#include "Memory.h"
+#include "Settings.h"
 
 #include <QFontDatabase>
 #include <QScreen>
 
 int main(int argc, char** argv) {
+    UseHugePageHeap(argv); // large lists are built several times faster
     TApplication app(argc, argv); // titled "Quorvane"
+    // Every text is held in the ANSI code page: settle it before anything holds text.
+    Guarded(LoadCodePageSetting);
 
     // The main window comes first; its creation sets it up (FormCreate). The dialogs
     // follow, each created hidden with Form1 as its parent so that it stays above it.
