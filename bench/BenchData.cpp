@@ -3,14 +3,14 @@
 #include <random>
 
 namespace {
-const char* const latinWords[] = {"alpha", "Bravo", "charlie", "Delta", "echo", "Foxtrot",
-                                  "golf",  "Hotel", "india",   "Juliet", "kilo", "Lima",
-                                  "mike",  "November", "oscar", "Papa", "quebec", "Romeo"};
+const char* const latinWords[] = {"alpha", "Bravo",    "charlie", "Delta",  "echo",   "Foxtrot",
+                                  "golf",  "Hotel",    "india",   "Juliet", "kilo",   "Lima",
+                                  "mike",  "November", "oscar",   "Papa",   "quebec", "Romeo"};
 // Cyrillic words in Windows-1251.
-const char* const cyrillicWords[] = {
-    "\xEF\xF0\xE8\xE2\xE5\xF2", "\xCC\xEE\xF1\xEA\xE2\xE0", "\xF1\xEF\xE8\xF1\xEE\xEA",
-    "\xD4\xE0\xE9\xEB",         "\xE4\xE0\xED\xED\xFB\xE5", "\xB8\xEB\xEA\xE0",
-    "\xC6\xF3\xF0\xED\xE0\xEB", "\xF2\xE5\xF1\xF2"};
+const char* const cyrillicWords[] = {"\xEF\xF0\xE8\xE2\xE5\xF2", "\xCC\xEE\xF1\xEA\xE2\xE0",
+                                     "\xF1\xEF\xE8\xF1\xEE\xEA", "\xD4\xE0\xE9\xEB",
+                                     "\xE4\xE0\xED\xED\xFB\xE5", "\xB8\xEB\xEA\xE0",
+                                     "\xC6\xF3\xF0\xED\xE0\xEB", "\xF2\xE5\xF1\xF2"};
 } // namespace
 
 std::vector<std::string> MakeLines(size_t count, unsigned seed) {

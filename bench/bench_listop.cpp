@@ -18,8 +18,7 @@ const TStringList& lines(size_t count, unsigned seed = 1) {
 }
 
 // Runs op on a fresh copy of the list in every iteration; only op is timed.
-template <typename Op>
-void onCopy(benchmark::State& state, Op op) {
+template <typename Op> void onCopy(benchmark::State& state, Op op) {
     const TStringList& source = lines(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     const std::string op = argv[1];
     const bool twoLists = op == "and" || op == "or" || op == "xor" || op == "andnot";
     TStringList list, second, result;
-    if (!LoadListFromFile(argv[2], list) || (twoLists && (argc < 4 || !LoadListFromFile(argv[3], second)))) {
+    if (!LoadListFromFile(argv[2], list) ||
+        (twoLists && (argc < 4 || !LoadListFromFile(argv[3], second)))) {
         std::fprintf(stderr, "cannot read the list files\n");
         return 1;
     }

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The largest value of the 80-bit extended format in decimal: a number text whose
 // digits, read as one whole number, exceed it has no key.
@@ -213,8 +215,7 @@ int CompareRandomKeys(TStringList& list, int index1, int index2) {
 
 namespace {
 // Sorts the items by a key computed once per item; equal keys keep no particular order.
-template <typename Key, typename KeyOf>
-void sortByKey(TStringList& list, KeyOf keyOf) {
+template <typename Key, typename KeyOf> void sortByKey(TStringList& list, KeyOf keyOf) {
     if (list.Sorted() || list.Count() < 2)
         return;
     auto& items = list.ItemsRef();
@@ -241,7 +242,6 @@ void ShuffleList(TStringList& list) {
     auto& items = list.ItemsRef();
     for (auto& item : items)
         item.object = Random(2147483647);
-    sortByKey<int32_t>(list, [](const TStringList::Item& item) {
-        return static_cast<int32_t>(item.object);
-    });
+    sortByKey<int32_t>(
+        list, [](const TStringList::Item& item) { return static_cast<int32_t>(item.object); });
 }

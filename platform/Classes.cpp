@@ -193,7 +193,7 @@ void TStringList::SetText(std::string_view text) {
         text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
     if (!sorted_) {
         size_t breaks = 0;
-        for (const char* p = text.data(), *end = p + text.size();
+        for (const char *p = text.data(), *end = p + text.size();
              (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
              ++p)
             ++breaks;

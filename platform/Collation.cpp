@@ -2,15 +2,15 @@
 
 #include "CodePages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <random>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
-#include <unicode/uset.h>
 #include <unicode/uloc.h>
+#include <unicode/uset.h>
 
 struct CollationHolder {
     std::unique_ptr<Collation> instance;
@@ -84,7 +84,9 @@ Collation::Collation(std::string locale) : locale_(std::move(locale)) {
     BuildFastPath();
 }
 
-Collation::~Collation() { ucol_close(collator_); }
+Collation::~Collation() {
+    ucol_close(collator_);
+}
 
 const Collation& Collation::Instance() {
     CollationHolder& h = CollationHolder::Get();
@@ -93,7 +95,9 @@ const Collation& Collation::Instance() {
     return *h.instance;
 }
 
-void Collation::Reset() { CollationHolder::Get().instance.reset(); }
+void Collation::Reset() {
+    CollationHolder::Get().instance.reset();
+}
 
 void Collation::SetLocale(std::string_view locale) {
     CollationHolder& h = CollationHolder::Get();
@@ -237,7 +241,8 @@ void Collation::BuildFastPath() {
     for (int b = 0; b < 256; ++b)
         if (!elements[b].empty() && elements[b][0].primary != 0)
             leadRepresentative.emplace(elements[b][0].primary >> 24, b);
-    std::vector<std::pair<uint32_t, int>> leads(leadRepresentative.begin(), leadRepresentative.end());
+    std::vector<std::pair<uint32_t, int>> leads(leadRepresentative.begin(),
+                                                leadRepresentative.end());
     std::sort(leads.begin(), leads.end(), [&](const auto& x, const auto& y) {
         const UChar cx = table_[x.second], cy = table_[y.second];
         return ucol_strcoll(collator_, &cx, 1, &cy, 1) == UCOL_LESS;
@@ -328,8 +333,7 @@ bool Collation::VerifyFastPath() const {
     return true;
 }
 
-size_t Collation::PrimaryWeights(std::string_view s, size_t skip, uint8_t* out,
-                                 size_t max) const {
+size_t Collation::PrimaryWeights(std::string_view s, size_t skip, uint8_t* out, size_t max) const {
     WeightStream stream(s, fast_, true);
     for (; skip > 0; --skip)
         if (stream.Next() == 0)

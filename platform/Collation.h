@@ -52,7 +52,6 @@ private:
     explicit Collation(std::string locale);
     friend struct CollationHolder;
 
-
     void BuildFastPath();
     bool VerifyFastPath() const;
 

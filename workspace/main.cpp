@@ -9,7 +9,7 @@
 #include <QScreen>
 
 int main(int argc, char** argv) {
-    UseHugePageHeap(argv); // large lists are built several times faster
+    UseHugePageHeap(argv);        // large lists are built several times faster
     TApplication app(argc, argv); // titled "Quorvane"
     // Every text is held in the ANSI code page: settle it before anything holds text.
     Guarded(LoadCodePageSetting);

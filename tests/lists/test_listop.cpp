@@ -89,15 +89,15 @@ TEST(ExtractNumber, KeysBeyondADoubleAreInfiniteNotErrors) {
     std::string aboveMax = max;
     aboveMax.back() = static_cast<char>(aboveMax.back() + 1);
     const KeyCase cases[] = {
-        {"1" + std::string(309, '0'), inf},          // just past the largest Double
-        {"x-9" + std::string(400, '9'), -inf},        // negative, far past it
-        {max, inf},                                   // still within the extended format
+        {"1" + std::string(309, '0'), inf},    // just past the largest Double
+        {"x-9" + std::string(400, '9'), -inf}, // negative, far past it
+        {max, inf},                            // still within the extended format
         {"1" + std::string(4932, '0') + " apples", inf},
-        {aboveMax, NoNumber},                          // past the extended format
+        {aboveMax, NoNumber}, // past the extended format
         {std::string(5000, '9'), NoNumber},
-        {"1." + std::string(5000, '0'), NoNumber},     // the digits count, the point does not
-        {"0." + std::string(400, '0') + "1", 0},       // a tiny fraction is zero
-        {std::string(6000, '0') + "42", 42},           // leading zeros add nothing
+        {"1." + std::string(5000, '0'), NoNumber}, // the digits count, the point does not
+        {"0." + std::string(400, '0') + "1", 0},   // a tiny fraction is zero
+        {std::string(6000, '0') + "42", 42},       // leading zeros add nothing
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(ExtractNumber(c.line), c.key) << "line of " << c.line.size() << " bytes";
@@ -172,10 +172,20 @@ TEST(SetOperations, Cases) {
         {"empty second list", {"b", "a", "b"}, {}, {}, {"a", "b"}, {"a", "b"}, {"a", "b"}},
         {"both empty", {}, {}, {}, {}, {}, {}},
         {"case variants", {"Apple", "apple"}, {"APPLE"}, {"Apple"}, {"Apple"}, {}, {}},
-        {"disjoint with a repeat", {"b", "a", "b"}, {"c"}, {}, {"a", "b", "c"}, {"a", "b", "c"},
+        {"disjoint with a repeat",
+         {"b", "a", "b"},
+         {"c"},
+         {},
+         {"a", "b", "c"},
+         {"a", "b", "c"},
          {"a", "b"}},
-        {"the first form wins", {"x", "Pear"}, {"pear", "y"}, {"Pear"}, {"Pear", "x", "y"},
-         {"x", "y"}, {"x"}},
+        {"the first form wins",
+         {"x", "Pear"},
+         {"pear", "y"},
+         {"Pear"},
+         {"Pear", "x", "y"},
+         {"x", "y"},
+         {"x"}},
         {"empty items count", {"", "a"}, {""}, {""}, {"", "a"}, {"a"}, {"a"}},
     };
     for (const SetCase& c : cases) {
@@ -245,8 +255,9 @@ void referenceSetOp(Op op, const TStringList& first, const TStringList& second,
 }
 
 std::string randomItem(std::mt19937& rng) {
-    static const char* const words[] = {"alpha", "Alpha", "ALPHA", "beta", "\xE0\xE1", "\xC0\xC1",
-                                        "\xE5", "\xB8", "", " ", "z9", "Z9", "a-b", "ab"};
+    static const char* const words[] = {"alpha",    "Alpha", "ALPHA", "beta", "\xE0\xE1",
+                                        "\xC0\xC1", "\xE5",  "\xB8",  "",     " ",
+                                        "z9",       "Z9",    "a-b",   "ab"};
     std::string s = words[rng() % std::size(words)];
     if (rng() % 2)
         s += words[rng() % std::size(words)];
@@ -282,11 +293,8 @@ TEST(Duplicates, MarksCountOccurrencesInListOrder) {
 
 TEST(Duplicates, RemovalKeepsFirstOccurrencesInOrder) {
     const std::pair<Lines, Lines> cases[] = {
-        {{"a", "b", "A", "a"}, {"a", "b"}},
-        {{"x", "X", "x", "x"}, {"x"}},
-        {{}, {}},
-        {{"c", "b", "a"}, {"c", "b", "a"}},
-        {{"", "", "B", "b", ""}, {"", "B"}},
+        {{"a", "b", "A", "a"}, {"a", "b"}}, {{"x", "X", "x", "x"}, {"x"}},       {{}, {}},
+        {{"c", "b", "a"}, {"c", "b", "a"}}, {{"", "", "B", "b", ""}, {"", "B"}},
     };
     for (const auto& [before, after] : cases) {
         TStringList list = listOf(before);
@@ -365,8 +373,8 @@ TEST(Shuffle, KeepsEveryItemAndLeavesAscendingKeys) {
 
 TEST(BadInput, AnyBytesInItemsWork) {
     using namespace std::string_literals;
-    TStringList list = listOf({"a\0b"s, "\x01\x02"s, std::string(1 << 20, '\xFF'), "\x98"s,
-                               "A\0B"s, ""s, std::string(1 << 20, 'q') + "7"});
+    TStringList list = listOf({"a\0b"s, "\x01\x02"s, std::string(1 << 20, '\xFF'), "\x98"s, "A\0B"s,
+                               ""s, std::string(1 << 20, 'q') + "7"});
     TStringList copy;
     copy.Assign(list);
     copy.Sort();

@@ -10,7 +10,9 @@
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // Puts the default code pages and the user's locale back after each test.
 class CollationTest : public testing::Test {
@@ -37,9 +39,9 @@ TEST_F(CollationTest, IgnoresCaseKeepsAccents) {
         {"abc", "ABD", -1},
         {"ab", "abc", -1},
         {"\xE0\xE1\xE2", "\xC0\xC1\xC2", 0}, // Cyrillic in Windows-1251, lower vs upper
-        {"\xE5", "\xB8", -1},                 // e before yo: the accent counts
-        {"\xB8", "\xA8", 0},                  // yo in both cases
-        {"z", "\xE0", -1},                    // Latin before Cyrillic in the root order
+        {"\xE5", "\xB8", -1},                // e before yo: the accent counts
+        {"\xB8", "\xA8", 0},                 // yo in both cases
+        {"z", "\xE0", -1},                   // Latin before Cyrillic in the root order
     };
     for (const PairCase& c : cases) {
         EXPECT_EQ(sign(AnsiCompareText(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
@@ -77,11 +79,11 @@ std::string randomText(std::mt19937& rng) {
 // The per-byte tables must give exactly ICU's order, whatever the code page and locale;
 // where they cannot, ICU itself is used.
 TEST_F(CollationTest, AgreesWithIcuForEveryCodePageAndLocale) {
-    const PageSetup setups[] = {{"1251", "866", ""},     {"1251", "866", "ru"},
-                            {"1252", "850", ""},     {"1252", "850", "de"},
-                            {"1252", "850", "sk"},   {"1250", "852", "cs"},
-                            {"1253", "737", "el"},   {"1257", "775", "lt"},
-                            {"1254", "857", "tr"},   {"1252", "850", "fr_CA"}};
+    const PageSetup setups[] = {{"1251", "866", ""},   {"1251", "866", "ru"},
+                                {"1252", "850", ""},   {"1252", "850", "de"},
+                                {"1252", "850", "sk"}, {"1250", "852", "cs"},
+                                {"1253", "737", "el"}, {"1257", "775", "lt"},
+                                {"1254", "857", "tr"}, {"1252", "850", "fr_CA"}};
     std::mt19937 rng(7);
     for (const PageSetup& s : setups) {
         CodePages::SetCurrent(CodePages(s.ansi, s.oem));

@@ -45,17 +45,16 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Breaks, TextSplitting,
-    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb", {"a", "b"}},
-                    SplitCase{"FinalBreakStartsNoItem", "a\r\nb\r\n", {"a", "b"}},
-                    SplitCase{"LoneCr", "a\rb", {"a", "b"}}, SplitCase{"LoneLf", "a\nb", {"a", "b"}},
-                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-                    SplitCase{"OnlyCrLf", "\r\n", {""}}, SplitCase{"TwoCrLf", "\r\n\r\n", {"", ""}},
-                    SplitCase{"BlanksKept", "  a \r\n", {"  a "}},
-                    SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}},
-                    SplitCase{"NulAtLineStart", "a\r\n\0b"s, {"a"}},
-                    SplitCase{"NulFirst", "\0abc"s, {}},
-                    SplitCase{"ControlBytesKept", "\x01\x02\t\x7f\xff", {"\x01\x02\t\x7f\xff"}}),
+    testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb", {"a", "b"}},
+        SplitCase{"FinalBreakStartsNoItem", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"LoneCr", "a\rb", {"a", "b"}}, SplitCase{"LoneLf", "a\nb", {"a", "b"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, SplitCase{"OnlyCrLf", "\r\n", {""}},
+        SplitCase{"TwoCrLf", "\r\n\r\n", {"", ""}}, SplitCase{"BlanksKept", "  a \r\n", {"  a "}},
+        SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}},
+        SplitCase{"NulAtLineStart", "a\r\n\0b"s, {"a"}}, SplitCase{"NulFirst", "\0abc"s, {}},
+        SplitCase{"ControlBytesKept", "\x01\x02\t\x7f\xff", {"\x01\x02\t\x7f\xff"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 TEST(StringListText, EveryItemEndsInCrLf) {

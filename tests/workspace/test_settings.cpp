@@ -26,11 +26,16 @@ void TestSettings::codePagesFromTheSettingsFile_data() {
     const CodePages western("1252", "850");
     const QString w1252 = QString::fromStdString(western.AnsiName());
     const QString cp850 = QString::fromStdString(western.OemName());
-    QTest::newRow("no setting: the defaults") << "" << "" << w1251 << cp866 << false;
-    QTest::newRow("numbers") << "1252" << "850" << w1252 << cp850 << false;
-    QTest::newRow("ICU names") << "windows-1252" << "ibm-850" << w1252 << cp850 << false;
-    QTest::newRow("bad ANSI value") << "utf-8" << "850" << w1251 << cp850 << true;
-    QTest::newRow("both bad") << "nonsense" << "65001" << w1251 << cp866 << true;
+    QTest::newRow("no setting: the defaults") << ""
+                                              << "" << w1251 << cp866 << false;
+    QTest::newRow("numbers") << "1252"
+                             << "850" << w1252 << cp850 << false;
+    QTest::newRow("ICU names") << "windows-1252"
+                               << "ibm-850" << w1252 << cp850 << false;
+    QTest::newRow("bad ANSI value") << "utf-8"
+                                    << "850" << w1251 << cp850 << true;
+    QTest::newRow("both bad") << "nonsense"
+                              << "65001" << w1251 << cp866 << true;
 }
 
 void TestSettings::codePagesFromTheSettingsFile() {
