@@ -1,5 +1,6 @@
 #include "CodePages.h"
 #include "FilePlus.h"
+#include "ListSupport.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 
@@ -17,14 +18,9 @@ namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::writeFile;
 
-namespace {
+using testsupport::linesOf;
 
-std::vector<std::string> items(const TStringList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.Count(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
+namespace {
 
 // The paths found, with the start folder cut off, sorted.
 std::vector<std::string> found(const std::string& path, const std::string& mask,
@@ -32,7 +28,7 @@ std::vector<std::string> found(const std::string& path, const std::string& mask,
     TStringList list;
     FindFiles(path, mask, subfolders, list);
     std::vector<std::string> out;
-    for (std::string item : items(list)) {
+    for (std::string item : linesOf(list)) {
         EXPECT_EQ(item.compare(0, path.size(), path), 0) << item;
         out.push_back(item.substr(path.size()));
     }
@@ -92,7 +88,7 @@ TEST_F(FindFilesTest, FollowsTheEnumerationOrderDepthFirst) {
 
     TStringList list;
     FindFiles(root(), "*", true, list);
-    EXPECT_EQ(items(list), expected);
+    EXPECT_EQ(linesOf(list), expected);
 }
 
 TEST_F(FindFilesTest, WithoutSubfoldersListsOnlyTheStartFolder) {
@@ -106,7 +102,7 @@ TEST_F(FindFilesTest, AppendsToAClearedList) {
     TStringList list;
     list.Add("left over");
     FindFiles(root(), "*", true, list);
-    EXPECT_EQ(items(list), std::vector<std::string>{root() + "a.txt"});
+    EXPECT_EQ(linesOf(list), std::vector<std::string>{root() + "a.txt"});
 }
 
 struct TreeCase {
@@ -272,7 +268,7 @@ TEST_F(FindFilesTest, UnreadableFolderContributesNothing) {
     TStringList list;
     list.SetText(text);
     std::vector<std::string> result;
-    for (const std::string& item : items(list))
+    for (const std::string& item : linesOf(list))
         result.push_back(item.substr(root().size()));
     std::sort(result.begin(), result.end());
     EXPECT_EQ(result, expected);
@@ -297,7 +293,7 @@ TEST_F(FindFilesTest, NamesBecomeAnsiTextAndPathIsAnsiText) {
     const std::string ansiFolder = root() + "\xEF\xE0\xEF\xEA\xE0/";
     TStringList list;
     FindFiles(ansiFolder, "*", true, list);
-    EXPECT_EQ(items(list), std::vector<std::string>{ansiFolder + "\xCF\xF0\xE8.txt"});
+    EXPECT_EQ(linesOf(list), std::vector<std::string>{ansiFolder + "\xCF\xF0\xE8.txt"});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CharsetPlus.h"
 #include "ListOp.h"
+#include "ListSupport.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 
@@ -14,14 +15,9 @@ using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
 
-namespace {
+using testsupport::linesOf;
 
-std::vector<std::string> items(const TStringList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.Count(); ++i)
-        out.push_back(list[i]);
-    return out;
-}
+namespace {
 
 struct Pair {
     const char* ansi;
@@ -46,7 +42,7 @@ protected:
         TStringList list;
         EXPECT_TRUE(LoadListFromFile(path, list));
         EXPECT_FALSE(list.Sorted());
-        return items(list);
+        return linesOf(list);
     }
 
     TempDir dir;
@@ -100,7 +96,7 @@ TEST_P(ListFileOnPair, WhatSaveWritesReadsBack) {
     EXPECT_EQ(readFile(path), "one\r\n\r\n  two  \r\nthree\r\n");
     TStringList back;
     ASSERT_TRUE(LoadListFromFile(path, back));
-    EXPECT_EQ(items(back), items(list));
+    EXPECT_EQ(linesOf(back), linesOf(list));
 }
 
 TEST_P(ListFileOnPair, FalseLeavesTheListAsItWas) {
@@ -117,7 +113,7 @@ TEST_P(ListFileOnPair, FalseLeavesTheListAsItWas) {
         names.push_back(unreadable); // root reads it anyway
     for (const std::string& name : names) {
         EXPECT_FALSE(LoadListFromFile(name, list)) << name;
-        EXPECT_EQ(items(list), (V{"a", "b", "c", "d", "e"})) << name;
+        EXPECT_EQ(linesOf(list), (V{"a", "b", "c", "d", "e"})) << name;
         EXPECT_TRUE(list.Sorted());
         EXPECT_EQ(list.Objects(0), 7);
         std::string s = "old";
@@ -134,7 +130,7 @@ TEST_P(ListFileOnPair, TrueReplacesItemsSlotsAndSortedMode) {
     writeFile(path, "b\r\na\r\n");
     ASSERT_TRUE(LoadListFromFile(path, list));
     EXPECT_FALSE(list.Sorted());
-    EXPECT_EQ(items(list), (V{"b", "a"}));
+    EXPECT_EQ(linesOf(list), (V{"b", "a"}));
     EXPECT_EQ(list.Objects(0), 0);
 }
 
@@ -143,7 +139,7 @@ TEST_P(ListFileOnPair, Utf16FileIsConvertedToTheAnsiCodePage) {
     ASSERT_TRUE(LoadListFromFile(dataFile("utf16-bom.txt"), list));
     const V cyrillic = {"apple", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0", "cafe", "??", ""};
     const V western = {"apple", "??????, ???", "caf\xE9", "??", ""};
-    EXPECT_EQ(items(list), GetParam().cyrillic ? cyrillic : western);
+    EXPECT_EQ(linesOf(list), GetParam().cyrillic ? cyrillic : western);
 }
 
 TEST_P(ListFileOnPair, Cp866FileWithBoxDrawing) {
@@ -156,23 +152,23 @@ TEST_P(ListFileOnPair, Cp866FileWithBoxDrawing) {
         ASSERT_TRUE(IsDosText(raw.substr(0, 1000)));
         DosToWin(expected);
         EXPECT_NE(expected.find("\xEC\xEE\xEB\xEE\xEA\xEE"), std::string::npos); // молоко
-        EXPECT_EQ(items(list)[0].substr(0, 3), "\xC9\xCD\xCD");
-        EXPECT_EQ(items(list)[3].substr(0, 3), "\xFC"
-                                               "1 ");
+        EXPECT_EQ(linesOf(list)[0].substr(0, 3), "\xC9\xCD\xCD");
+        EXPECT_EQ(linesOf(list)[3].substr(0, 3), "\xFC"
+                                                 "1 ");
     } else if (IsOemText(raw.substr(0, 1000))) {
         // Judged by the OEM test only.
         OemToAnsiInPlace(expected);
     }
     TStringList want;
     want.SetText(expected);
-    EXPECT_EQ(items(list), items(want));
+    EXPECT_EQ(linesOf(list), linesOf(want));
 }
 
 TEST_P(ListFileOnPair, OemFileOfTheSystemCodePage) {
     TStringList list;
     if (GetParam().cyrillic) {
         ASSERT_TRUE(LoadListFromFile(dataFile("oem866-short.txt"), list));
-        EXPECT_EQ(items(list), (V{"\xEF\xF0\xE8\xE2\xE5\xF2"})); // привет
+        EXPECT_EQ(linesOf(list), (V{"\xEF\xF0\xE8\xE2\xE5\xF2"})); // привет
     } else {
         ASSERT_TRUE(LoadListFromFile(dataFile("oem850.txt"), list));
         ASSERT_EQ(list.Count(), 4);
@@ -188,7 +184,7 @@ TEST_P(ListFileOnPair, DetectionLooksAtTheFirst1000BytesOnly) {
     bytes += "\r\n" + tail;
     TStringList want;
     want.SetText(bytes);
-    EXPECT_EQ(load(bytes), items(want));
+    EXPECT_EQ(load(bytes), linesOf(want));
 }
 
 TEST_P(ListFileOnPair, ConversionCoversTheWholeText) {
@@ -240,10 +236,10 @@ TEST(ListFile, Win1251TestIsMadeOnEveryCallWithThePagesGiven) {
     DosToWin(converted);
     TStringList want;
     want.SetText(converted);
-    EXPECT_EQ(items(onCyrillic), items(want));
+    EXPECT_EQ(linesOf(onCyrillic), linesOf(want));
     // On 1252 with a CP866 OEM page the OEM test decides, and converts through Unicode:
     // the frame has no place in Windows-1252.
-    EXPECT_NE(items(onWestern), items(want));
+    EXPECT_NE(linesOf(onWestern), linesOf(want));
 }
 
 TEST(ListFile, FileShorterThanItsSizeIsAClearErrorNotAHalfList) {
@@ -262,7 +258,7 @@ TEST(ListFile, FileShorterThanItsSizeIsAClearErrorNotAHalfList) {
         EXPECT_EQ(e.Message(),
                   "Cannot read file \"" + path + "\". The file became shorter while it was read.");
     }
-    EXPECT_EQ(items(list), V{"kept"});
+    EXPECT_EQ(linesOf(list), V{"kept"});
 }
 
 TEST(ListFile, FileOf2GiBOrMoreIsAClearError) {
@@ -284,5 +280,5 @@ TEST(ListFile, FileOf2GiBOrMoreIsAClearError) {
         EXPECT_EQ(e.Message(),
                   "Cannot read file \"" + path + "\". Files of 2 GB or more cannot be read.");
     }
-    EXPECT_EQ(items(list), V{"kept"});
+    EXPECT_EQ(linesOf(list), V{"kept"});
 }

@@ -2,6 +2,8 @@
 
 #include "Collation.h"
 
+#include "ListSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -15,21 +17,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines linesOf(const TStringList& list) {
-    Lines lines;
-    for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
-
-TStringList listOf(const Lines& lines) {
-    TStringList list;
-    for (const std::string& line : lines)
-        list.Add(line);
-    return list;
-}
+using testsupport::Lines;
+using testsupport::linesOf;
+using testsupport::listOf;
 
 // ---- The numeric key ----------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "Classes.h"
 #include "SysUtils.h"
 
+#include "ListSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,21 +10,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines linesOf(const TStringList& list) {
-    Lines lines;
-    for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
-
-TStringList listOf(const Lines& lines) {
-    TStringList list;
-    for (const std::string& line : lines)
-        list.Add(line);
-    return list;
-}
+using testsupport::Lines;
+using testsupport::linesOf;
+using testsupport::listOf;
 
 struct SplitCase {
     const char* name;
