@@ -111,6 +111,10 @@ struct TreeCase {
     std::vector<std::string> expected; // sorted
 };
 
+void PrintTo(const TreeCase& c, std::ostream* os) {
+    *os << "'" << c.mask << "'" << (c.subfolders ? " with sub-folders" : "");
+}
+
 class FindFilesTree : public FindFilesTest, public ::testing::WithParamInterface<TreeCase> {};
 
 TEST_P(FindFilesTree, ListsTheMatchingFiles) {

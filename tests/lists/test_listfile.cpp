@@ -25,12 +25,12 @@ struct Pair {
     bool cyrillic; // step 5 (the CP866 test) runs
 };
 
+// The cases that do not depend on the code pages run on both pairs, with the pair made
+// the process's current one and the default restored afterwards.
 void PrintTo(const Pair& p, std::ostream* os) {
     *os << p.ansi << "/" << p.oem;
 }
 
-// The cases that do not depend on the code pages run on both pairs, with the pair made
-// the process's current one and the default restored afterwards.
 class ListFileOnPair : public ::testing::TestWithParam<Pair> {
 protected:
     void SetUp() override { CodePages::SetCurrent(CodePages(GetParam().ansi, GetParam().oem)); }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 namespace {
@@ -19,6 +21,25 @@ struct MatchCase {
     std::string name;
     bool matches;
 };
+
+// Cases show as readable text in test listings: bytes outside ASCII as \xNN.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << "'" << printable(c.mask) << "' on '" << printable(c.name) << "'";
+}
 
 class MaskMatches : public ::testing::TestWithParam<MatchCase> {};
 
@@ -74,6 +95,10 @@ struct InvalidCase {
     std::string mask;
     int position;
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) {
+    *os << "'" << printable(c.mask) << "'";
+}
 
 class MaskInvalid : public ::testing::TestWithParam<InvalidCase> {};
 

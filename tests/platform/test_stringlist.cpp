@@ -20,6 +20,11 @@ struct SplitCase {
     Lines items;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextSplitting : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(TextSplitting, CutsTheTextIntoItems) {
