@@ -240,35 +240,15 @@ TEST_F(FindFilesTest, UnreadableFolderContributesNothing) {
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
-        std::string text = "setuid";
-        // The temporary folder's parents must let the ordinary user through.
-        if (setgid(65534) == 0 && setuid(65534) == 0 &&
-            access(dir.file("open").c_str(), R_OK | X_OK) == 0) {
+    const std::optional<std::string> searched =
+        testsupport::runAsOrdinaryUser(dir.file("open"), [&] {
             TStringList list;
             FindFiles(root(), "*.txt", true, list);
-            text = list.Text();
-        }
-        if (write(pipeFds[1], text.data(), text.size()) < 0)
-            _exit(2);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (text == "setuid")
+            return list.Text();
+        });
+    if (!searched)
         GTEST_SKIP() << "cannot search as an ordinary user here";
+    const std::string& text = *searched;
     TStringList list;
     list.SetText(text);
     std::vector<std::string> result;

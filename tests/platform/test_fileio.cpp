@@ -7,6 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,14 +79,26 @@ TEST(ReadWholeFile, ReadsOrAnswersFalse) {
     }
 }
 
+// Root opens every file: the refusals are then checked as an ordinary user.
+std::string asOrdinaryUser(const TempDir& dir, const std::function<std::string()>& check) {
+    if (geteuid() != 0)
+        return check();
+    chmod(dir.path().c_str(), 0755);
+    const std::optional<std::string> result = testsupport::runAsOrdinaryUser(dir.path(), check);
+    return result ? *result : "skip";
+}
+
 TEST(ReadWholeFile, UnreadableFileAnswersFalse) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempDir dir;
     writeFile(dir.file("secret"), "x");
     chmod(dir.file("secret").c_str(), 0);
-    std::string s;
-    EXPECT_FALSE(ReadWholeFile(dir.file("secret"), s));
+    const std::string outcome = asOrdinaryUser(dir, [&] {
+        std::string s = "old";
+        return std::string(ReadWholeFile(dir.file("secret"), s) ? "read" : "refused") + s;
+    });
+    if (outcome == "skip")
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(outcome, "refused");
 }
 
 TEST(WriteFileAtomically, CreatesAndReplaces) {
@@ -152,17 +167,29 @@ TEST(WriteFileAtomically, CannotCreateNamesTheFullPathAndReason) {
 }
 
 TEST(WriteFileAtomically, ReadOnlyTargetOrFolderIsRefused) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes every file";
     TempDir dir;
     const std::string path = dir.file("locked.lst");
     writeFile(path, "old");
     chmod(path.c_str(), 0444);
-    EXPECT_THROW(WriteFileAtomically(path, "new"), EFCreateError);
-    EXPECT_EQ(readFile(path), "old");
     fs::create_directory(dir.file("ro"));
     chmod(dir.file("ro").c_str(), 0555);
-    EXPECT_THROW(WriteFileAtomically(dir.file("ro/x.lst"), "new"), EFCreateError);
+    const std::string outcome = asOrdinaryUser(dir, [&] {
+        std::string seen;
+        for (const std::string& target : {path, dir.file("ro/x.lst")}) {
+            try {
+                WriteFileAtomically(target, "new");
+                seen += "written;";
+            } catch (const EFCreateError&) {
+                seen += "refused;";
+            }
+        }
+        return seen;
+    });
+    if (outcome == "skip")
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(outcome, "refused;refused;");
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_FALSE(fs::exists(dir.file("ro/x.lst")));
 }
 
 TEST(WriteFileAtomically, FailedWriteKeepsTheOldFileWhole) {

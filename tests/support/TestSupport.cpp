@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +54,35 @@ std::string readFile(const std::string& path) {
 std::string dataFile(std::string_view name) {
     const char* dir = std::getenv("QUORV_TEST_DATA");
     return std::string(dir ? dir : "tests/data") + "/" + std::string(name);
+}
+
+std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
+                                             const std::function<std::string()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        close(fds[0]);
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0 || access(reachable.c_str(), X_OK) != 0)
+            _exit(3);
+        const std::string text = work();
+        _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 2);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace testsupport

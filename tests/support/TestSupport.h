@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the test programs: temporary folders and raw file access.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,12 @@ void writeFile(const std::string& path, std::string_view bytes);
 std::string readFile(const std::string& path);
 /// The path of a fixture in tests/data.
 std::string dataFile(std::string_view name);
+
+/// Runs work in a child process as the ordinary user "nobody" and answers what it
+/// returned; nothing when the child could not become that user or could not reach
+/// reachable (a path). Root ignores file permissions, so tests of refused access run
+/// their checks this way when they run as root.
+std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
+                                             const std::function<std::string()>& work);
 
 } // namespace testsupport
