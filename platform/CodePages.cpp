@@ -65,7 +65,8 @@ using WideTable = std::array<unsigned char, 65536>;
 
 // Every UTF-16 unit to a byte of the code page: ICU's exact and fallback mappings in one
 // pass, then (when bestFit) the base letter of a letter with marks, then '?'.
-std::unique_ptr<WideTable> buildWideTable(const std::string& name, bool bestFit) {
+std::unique_ptr<WideTable> buildWideTable(const std::string& name, bool bestFit,
+                                          unsigned char defaultChar) {
     auto table = std::make_unique<WideTable>();
     std::vector<bool> mapped(65536, false);
     Converter cnv = openSingleByte(name);
@@ -96,7 +97,6 @@ std::unique_ptr<WideTable> buildWideTable(const std::string& name, bool bestFit)
         (*table)[u] = static_cast<unsigned char>(u);
         mapped[u] = true;
     }
-    const unsigned char defaultChar = '?';
     const UNormalizer2* nfkd = nullptr;
     if (bestFit) {
         err = U_ZERO_ERROR;
@@ -154,8 +154,10 @@ CodePages::CodePages(std::string_view ansi, std::string_view oem)
     : ansiName_(ResolveName(ansi)), oemName_(ResolveName(oem)) {
     fillTable(ansiName_, ansiToUnicode_);
     fillTable(oemName_, oemToUnicode_);
-    unicodeToAnsi_ = buildWideTable(ansiName_, true);
-    const std::unique_ptr<WideTable> unicodeToOem = buildWideTable(oemName_, false);
+    unicodeToAnsi_ = buildWideTable(ansiName_, true, '?');
+    // Towards OEM a missing letter becomes SUB, which no text holds after a letter: the
+    // OEM test counts the images of letters, and '?' would make "Why?" look like OEM text.
+    const std::unique_ptr<WideTable> unicodeToOem = buildWideTable(oemName_, false, 0x1A);
     const WideTable& toAnsi = *unicodeToAnsi_;
     // A byte that stands for nothing in its code page is left as it is.
     for (int b = 0; b < 256; ++b) {

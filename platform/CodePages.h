@@ -91,8 +91,9 @@ std::string WideCharToMultiByte(std::u16string_view units,
 /// which may be src itself; the conversion ends at the first NUL byte.
 void OemToCharA(const char* src, char* dst, const CodePages& pages = CodePages::Current());
 /// Converts the NUL-terminated text at src from the ANSI to the OEM code page into dst.
-/// Unlike OemToCharA it guesses no base letters, so that detection built on it never
-/// takes a plain ASCII letter for the image of an accented one.
+/// Unlike OemToCharA it guesses no base letters, and a character the OEM code page lacks
+/// becomes SUB (1A), so that detection built on it never takes plain ASCII text (a letter,
+/// a question mark) for the image of a letter.
 void CharToOemA(const char* src, char* dst, const CodePages& pages = CodePages::Current());
 /// The byte stands for a lower-case letter in the ANSI code page.
 bool IsCharLowerA(char c, const CodePages& pages = CodePages::Current());

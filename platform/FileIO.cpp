@@ -63,7 +63,8 @@ int createTemporary(const std::string& target, std::string& tempPath) {
         // Kept short enough for the folder's name limit whatever the target's length.
         const std::string base = p.filename().string().substr(0, 200);
         tempPath = (p.parent_path() / ("." + base + suffix + ".tmp")).string();
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private until the content is complete; the save gives it its final mode then.
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -152,6 +153,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (written && exists) {
         (void)::fchown(file.get(), old.st_uid, old.st_gid); // only where we may
         (void)::fchmod(file.get(), old.st_mode & 07777);
+    } else if (written) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::fchmod(file.get(), 0666 & ~mask);
     }
     if (written)
         written = ::fsync(file.get()) == 0;

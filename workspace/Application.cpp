@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "MessageBox.h"
+#include "SysUtils.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quorvane"));
@@ -17,8 +18,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+    // The system's own errors may hold NUL bytes (a mask, a file name): show them whole.
+    const auto* own = dynamic_cast<const Exception*>(&error);
     MessageBox::Show(activeWindow(), QMessageBox::Critical, applicationName(),
-                     AnsiToQString(ErrorText(error.what())), QMessageBox::Ok);
+                     AnsiToQString(ErrorText(own ? own->Message() : error.what())),
+                     QMessageBox::Ok);
 }
 
 std::string TApplication::ErrorText(std::string message) {

@@ -88,3 +88,16 @@ void TSnapSplitter::DragTo(int x) {
 QSplitterHandle* TSnapSplitter::createHandle() {
     return new TSnapSplitterHandle(this);
 }
+
+TDoubleClickFilter* TDoubleClickFilter::On(QWidget* widget) {
+    auto* filter = new TDoubleClickFilter(widget);
+    widget->installEventFilter(filter);
+    return filter;
+}
+
+bool TDoubleClickFilter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        emit doubleClicked();
+    return false; // the widget still sees it (a branch node opens or closes)
+}

@@ -28,6 +28,22 @@ private:
     bool pressed_ = false;
 };
 
+/// Reports double-clicks anywhere on one widget, on an item or beside the items.
+class TDoubleClickFilter : public QObject {
+    Q_OBJECT
+public:
+    /// Watches widget; the filter belongs to it.
+    static TDoubleClickFilter* On(QWidget* widget);
+signals:
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
+
 /// A list box that reports the keyboard focus arriving in it, by mouse or by Tab; not
 /// the window becoming active again, nor a click while it already has the focus.
 class TFocusListBox : public QListWidget {

@@ -214,6 +214,7 @@ void TForm1::BuildColumnAndPanel() {
     Splitter1 = new TSnapSplitter(this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(true);
+    Splitter1->setHandleWidth(3);
 
     ScrollBox1 = new QScrollArea(Splitter1);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -296,7 +297,8 @@ void TForm1::BuildTree() {
         parents.push_back(item);
     }
 
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+    // The double-click runs the selected node wherever in the tree it lands.
+    connect(TDoubleClickFilter::On(TreeView1->viewport()), &TDoubleClickFilter::doubleClicked, this,
             [this] { Guarded([this] { TreeView1DblClick(TreeView1); }); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         Guarded([this, current] { TreeView1Change(TreeView1, current); });

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
             window->setFont(desktopFont);
 
     if (QScreen* screen = Form1->screen())
-        Form1->move(screen->geometry().center() - Form1->rect().center());
+        Form1->move(screen->availableGeometry().center() - Form1->rect().center());
     Form1->show();
     int result = app.exec();
     delete Form1;

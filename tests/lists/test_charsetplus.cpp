@@ -209,6 +209,18 @@ TEST(CharsetPlusOem, IsOemTextOnARussianSystem) {
     EXPECT_FALSE(IsOemText("only ascii words here"));
 }
 
+// Letters the OEM code page lacks must not turn ASCII punctuation into "OEM letters": a
+// list of questions is ANSI text on either pair.
+TEST_F(OnPair, QuestionMarksAfterLettersAreNoOemLetters) {
+    const std::string questions = "Who?\r\nWhat?\r\nWhen?\r\nWhere?\r\nWhy?\r\n";
+    EXPECT_FALSE(IsOemText(questions + "\xCC\xCE\xD1\xCA\xC2\xC0")); // МОСКВА in 1251
+    CodePages::SetCurrent(CodePages("1252", "850"));
+    EXPECT_FALSE(IsOemText(questions + "\xC6 \xA9 \xAB\xBB"));
+    std::string sub = "\x9A"; // š, which CP850 lacks
+    AnsiToOemInPlace(sub);
+    EXPECT_EQ(sub, "\x1A");
+}
+
 TEST_F(OnPair, IsOemTextFollowsTheSystemCodePages) {
     CodePages::SetCurrent(CodePages("1252", "850"));
     // "élève" in CP850 after a Latin letter, five times over.

@@ -155,9 +155,12 @@ TEST_P(ListFileOnPair, Cp866FileWithBoxDrawing) {
         EXPECT_EQ(linesOf(list)[0].substr(0, 3), "\xC9\xCD\xCD");
         EXPECT_EQ(linesOf(list)[3].substr(0, 3), "\xFC"
                                                  "1 ");
-    } else if (IsOemText(raw.substr(0, 1000))) {
-        // Judged by the OEM test only.
+    } else {
+        // Judged by the OEM test only: its Cyrillic bytes are CP850 letters in pairs, so the
+        // file is taken for CP850 text and converted as such.
+        EXPECT_TRUE(IsOemText(raw.substr(0, 1000)));
         OemToAnsiInPlace(expected);
+        EXPECT_NE(expected, raw);
     }
     TStringList want;
     want.SetText(expected);

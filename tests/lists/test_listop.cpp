@@ -104,6 +104,14 @@ TEST(CompareNumbers, LinesWithoutDigitsSortFirst) {
     EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), (Lines{"-5", "x1.5", "12"}));
 }
 
+TEST(CompareNumbers, CustomSortCompletesPastADouble) {
+    TStringList list =
+        listOf({"9" + std::string(400, '9'), "b 2", "-" + std::string(400, '8'), "none", "1"});
+    list.CustomSort(CompareNumbers);
+    EXPECT_EQ(linesOf(list), (Lines{"-" + std::string(400, '8'), "none", "1", "b 2",
+                                    "9" + std::string(400, '9')}));
+}
+
 TEST(CompareNumbers, AnswersOneZeroMinusOne) {
     TStringList list = listOf({"2", "10", "10.0", "abc"});
     EXPECT_EQ(CompareNumbers(list, 0, 1), -1);
@@ -341,6 +349,17 @@ TEST(Shuffle, EmptyAndSingleLists) {
     EXPECT_EQ(linesOf(one), (Lines{"only"}));
     EXPECT_GE(one.Objects(0), 0);
     EXPECT_LE(one.Objects(0), 2147483646);
+}
+
+TEST(Shuffle, EveryCallDrawsAfresh) {
+    TStringList first, second;
+    for (int i = 0; i < 1000; ++i) {
+        first.Add(std::to_string(i));
+        second.Add(std::to_string(i));
+    }
+    ShuffleList(first);
+    ShuffleList(second);
+    EXPECT_NE(linesOf(first), linesOf(second)) << "the generator is seeded anew each time";
 }
 
 TEST(Shuffle, KeepsEveryItemAndLeavesAscendingKeys) {

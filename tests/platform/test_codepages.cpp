@@ -93,9 +93,10 @@ TEST(CodePagesConversion, OemToCharAAndCharToOemA) {
     char box[] = "\xC9\xCD\xBB";
     OemToCharA(box, box, cyrillic());
     EXPECT_STREQ(box, "???");
-    // No base-letter guesses towards the OEM code page: š stays unknown to CP850.
+    // No base-letter guesses towards the OEM code page: š stays unknown to CP850 and
+    // becomes SUB, which never stands after a letter in real text.
     CharToOemA("\x9A\xE9", oem, western());
-    EXPECT_STREQ(oem, "?\x82");
+    EXPECT_STREQ(oem, "\x1A\x82");
 }
 
 TEST(CodePagesConversion, EveryOemByteHasAnAnsiByteAndBack) {

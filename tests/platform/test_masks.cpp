@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"[a-]]", "]", true}, // "]" ends the range, a later "]" the set
         MatchCase{"[a-]]", "z", true}, MatchCase{"[a-]]", "^", false},
         MatchCase{"[c-ax]", "b", false}, // a range whose end lies below its start
-        MatchCase{"[c-ax]", "b", false}, MatchCase{"[c-ax]", "X", true},
+        MatchCase{"[c-ax]", "c", false}, MatchCase{"[c-ax]", "X", true},
         MatchCase{"[ac-e]", "A", true}, MatchCase{"[a-cx-z]", "y", true},
         MatchCase{"[a-c-e]", "d", true}, MatchCase{"[A-z]", "q", true},
         MatchCase{"[A-z]", "_", false},                               // ends fold to A-Z

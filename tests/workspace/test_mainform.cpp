@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitterHandle>
 #include <QTest>
 #include <QToolBar>
@@ -494,7 +495,7 @@ private slots:
     void draggingTheHandleSnaps() {
         ShowActive();
         QSplitterHandle* handle = form->Splitter1->handle(1);
-        QPoint grab(handle->width() / 2, handle->height() / 2);
+        QPoint grab(0, handle->height() / 2);
         auto send = [&](QEvent::Type type, int splitterX, Qt::MouseButtons buttons) {
             QPoint local = handle->mapFrom(form->Splitter1, QPoint(splitterX + grab.x(), grab.y()));
             QMouseEvent event(type, local, handle->mapToGlobal(local), Qt::LeftButton, buttons,
@@ -504,7 +505,7 @@ private slots:
         const int start = form->Splitter1->sizes().at(0);
         send(QEvent::MouseButtonPress, start, Qt::LeftButton);
         send(QEvent::MouseMove, 150, Qt::LeftButton);
-        QCOMPARE(form->Splitter1->sizes().at(0), 150);
+        QVERIFY(qAbs(form->Splitter1->sizes().at(0) - 150) <= 1); // the handle's own rounding
         send(QEvent::MouseMove, 20, Qt::LeftButton);
         QCOMPARE(form->Splitter1->sizes().at(0), 0);
         send(QEvent::MouseButtonRelease, 20, Qt::NoButton);
@@ -573,6 +574,27 @@ private slots:
         QTest::mouseClick(form->Lists[2]->Panel, Qt::LeftButton, {}, CardEdge);
         QCOMPARE(form->CurrentList, 2);
         QVERIFY(form->isVisible());
+    }
+
+    void errorTextIsShownWholeWithNulBytes() {
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        Guarded([] { throw EMaskException(std::string("'a\0[' is an invalid mask at (4)", 32)); });
+        const QList<MessageBox::Shown> shown = MessageBox::takeAnswered();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString::fromUtf8("'a\0[' is an invalid mask at (4)", 32));
+    }
+
+    void doubleClickBesideTheNodesReachesTheTree() {
+        ShowActive();
+        auto* filter = form->TreeView1->viewport()->findChild<TDoubleClickFilter*>();
+        QVERIFY(filter);
+        QSignalSpy spy(filter, &TDoubleClickFilter::doubleClicked);
+        const QPoint belowTheNodes(20, form->TreeView1->viewport()->height() - 5);
+        QTest::mouseDClick(form->TreeView1->viewport(), Qt::LeftButton, {}, belowTheNodes);
+        QCOMPARE(spy.count(), 1);
+        const QRect firstRow = form->TreeView1->visualItemRect(form->TreeView1->topLevelItem(0));
+        QTest::mouseDClick(form->TreeView1->viewport(), Qt::LeftButton, {}, firstRow.center());
+        QCOMPARE(spy.count(), 2);
     }
 
     void guardedHandlerReportsStandardErrors() {
