@@ -1,6 +1,7 @@
 # Set-up, build, tests and benchmarks. `make test` and `make run` work on a
 # fresh machine: they install what is missing first.
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build test run bench format clean
