@@ -409,7 +409,8 @@ int SortKeys::Compare(size_t i, size_t j) const {
 }
 
 // A text's number with 24 bytes of its key from some position on, big-endian, zero past the
-// key's end: most texts are told apart by comparing records alone, without the arena.
+// key's end: most texts are told apart by comparing records alone, without going back to
+// the texts or the arena.
 struct KeyRecord {
     uint64_t chunk[3];
     uint32_t index;
@@ -488,7 +489,8 @@ void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup
                     for (size_t k = run + 1; k < end; ++k)
                         mark(k, Compare(base[k - 1].index, base[k].index) != 0);
                 } else if (!base[run].KeyEnded()) {
-                    // The keys go on. A large run reads its next bytes in the arena's order.
+                    // The keys go on. A large run reads its next bytes in the order the
+                    // texts were numbered, which is the order they lie in memory.
                     if (end - run > 1024)
                         std::sort(base + run, base + end,
                                   [](const KeyRecord& x, const KeyRecord& y) {
