@@ -97,13 +97,14 @@ void TStringList::SetSorted(bool value) {
     sorted_ = value;
 }
 
+namespace {
+std::string_view itemText(const void* items, size_t i) {
+    return (*static_cast<const std::vector<TStringList::Item>*>(items))[i].text;
+}
+} // namespace
+
 void SortItemsByText(std::vector<TStringList::Item>& items) {
-    const SortKeys keys(
-        items.size(),
-        [](const void* c, size_t i) -> std::string_view {
-            return (*static_cast<const std::vector<TStringList::Item>*>(c))[i].text;
-        },
-        &items);
+    const SortKeys keys(items.size(), itemText, &items);
     std::vector<uint32_t> order = keys.Order(false).order;
     PermuteItems(items, order);
 }
@@ -191,37 +192,45 @@ void TStringList::SetText(std::string_view text) {
     // Nothing after the first NUL byte belongs to the text.
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
-    if (!sorted_) {
-        size_t breaks = 0;
-        for (const char *p = text.data(), *end = p + text.size();
-             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-             ++p)
-            ++breaks;
-        items_.reserve(breaks + 1);
-        AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
-    }
+    size_t breaks = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+        ++breaks;
+    items_.reserve(breaks + 1);
+    AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
         const char* start = p;
         while (p < end && *p != '\r' && *p != '\n')
             ++p;
-        Add(std::string(start, p));
+        items_.push_back({std::string(start, p), 0});
         if (p < end && *p == '\r')
             ++p;
         if (p < end && *p == '\n')
             ++p;
     }
+    if (sorted_)
+        SortKeepingFirstOfEqual();
 }
 
 void TStringList::Assign(const TStringList& source) {
     if (&source == this)
         return;
-    Clear();
-    if (!sorted_) {
-        items_ = source.items_;
-        return;
-    }
-    for (const Item& item : source.items_)
-        AddObject(item.text, item.object);
+    items_ = source.items_;
+    if (sorted_)
+        SortKeepingFirstOfEqual();
+}
+
+void TStringList::SortKeepingFirstOfEqual() {
+    // What adding the items one by one in sorted mode leaves: the first of each group of
+    // equal items, in ascending order; without moving the list once per item.
+    const SortKeys keys(items_.size(), itemText, &items_);
+    const SortKeys::Ordering sorted = keys.Order(true);
+    std::vector<Item> kept;
+    kept.reserve(items_.size());
+    for (size_t k = 0; k < sorted.order.size(); ++k)
+        if (sorted.startsGroup[k])
+            kept.push_back(std::move(items_[sorted.order[k]]));
+    items_ = std::move(kept);
 }

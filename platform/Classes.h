@@ -74,6 +74,7 @@ public:
 
 private:
     void CheckIndex(int index) const;
+    void SortKeepingFirstOfEqual();
     void QuickSort(int l, int r, TStringListSortCompare compare);
 
     std::vector<Item> items_;

@@ -1,4 +1,5 @@
 #include "Classes.h"
+#include "Collation.h"
 #include "SysUtils.h"
 
 #include "ListSupport.h"
@@ -63,6 +64,19 @@ TEST(StringListText, SettingTextInSortedModeSortsAndDropsEqualItems) {
     list.SetSorted(true);
     list.SetText("b\r\nA\r\na\r\nc");
     EXPECT_EQ(linesOf(list), (Lines{"A", "b", "c"}));
+}
+
+TEST(StringListText, SettingALargeTextInSortedModeTakesNoQuadraticTime) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += std::to_string(i * 7919L % 100000) + (i % 2 ? "a\r\n" : "A\r\n");
+    TStringList list;
+    list.SetSorted(true);
+    list.SetText(text);
+    EXPECT_EQ(list.Count(), 100000);
+    for (int i = 1; i < list.Count(); ++i)
+        ASSERT_LT(AnsiCompareText(list[i - 1], list[i]), 0);
+    EXPECT_EQ(list.IndexOf("0A"), 0) << "the first of the equal items stays";
 }
 
 TEST(StringListIndex, OutsideTheListRaisesWithTheIndex) {
