@@ -24,6 +24,7 @@ run: build
 	@$(BUILD)/workspace/quorv
 
 bench: build
+	@for b in $(BUILD)/bench/bench_*; do $$b; done
 	@bench/compare $(BUILD)
 
 format:
