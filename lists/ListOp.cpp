@@ -47,10 +47,9 @@ double convert(std::string_view numberText, bool negative) {
     if (numberText.size() > 300 && exceedsExtended(numberText))
         return NoNumber;
     double value = 0;
-    const auto [end, ec] =
+    const std::from_chars_result read =
         std::from_chars(numberText.data(), numberText.data() + numberText.size(), value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) {
+    if (read.ec == std::errc::result_out_of_range) {
         // Beyond a Double: an integer part of more than 308 digits is infinite, a tiny
         // fraction is zero. A key is never an error, so a sort always completes.
         const size_t point = numberText.find('.');

@@ -101,13 +101,14 @@ namespace {
 std::string_view itemText(const void* items, size_t i) {
     return (*static_cast<const std::vector<TStringList::Item>*>(items))[i].text;
 }
-} // namespace
 
-void SortItemsByText(std::vector<TStringList::Item>& items) {
+// Sorts items by the comparison with keys made once.
+void sortItemsByText(std::vector<TStringList::Item>& items) {
     const SortKeys keys(items.size(), itemText, &items);
     std::vector<uint32_t> order = keys.Order(false).order;
     PermuteItems(items, order);
 }
+} // namespace
 
 void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& order) {
     // Cycle by cycle, so that no second item array is needed.
@@ -132,7 +133,7 @@ void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& 
 void TStringList::Sort() {
     if (sorted_ || items_.size() < 2)
         return;
-    SortItemsByText(items_);
+    sortItemsByText(items_);
 }
 
 void TStringList::CustomSort(TStringListSortCompare compare) {

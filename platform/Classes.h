@@ -84,8 +84,6 @@ private:
 /// Any string list; this system has only the one kind.
 using TStrings = TStringList;
 
-/// Sorts items by the comparison with precomputed keys (the fast path of Sort).
-void SortItemsByText(std::vector<TStringList::Item>& items);
 /// Reorders items in place so that position i receives the item that stood at order[i];
 /// order must be a permutation and is used up.
 void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& order);
