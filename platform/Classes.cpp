@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
+#include <utility>
 
 void TStringList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
@@ -188,6 +190,27 @@ std::string TStringList::Text() const {
     return text;
 }
 
+namespace {
+
+// Appends the lines of text (which holds no NUL): breaks at CR LF, a lone CR or a lone LF;
+// a break at the very end starts no further line.
+void AppendLines(std::vector<TStringList::Item>& items, std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* start = p;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
+        items.push_back({std::string(start, p), 0});
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+} // namespace
+
 void TStringList::SetText(std::string_view text) {
     Clear();
     // Nothing after the first NUL byte belongs to the text.
@@ -199,20 +222,52 @@ void TStringList::SetText(std::string_view text) {
         ++breaks;
     items_.reserve(breaks + 1);
     AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* start = p;
-        while (p < end && *p != '\r' && *p != '\n')
-            ++p;
-        items_.push_back({std::string(start, p), 0});
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
+    AppendLines(items_, text);
     if (sorted_)
         SortKeepingFirstOfEqual();
+}
+
+template <class Items> void TStringList::SetTextOfItems(Items& source) {
+    constexpr bool take = !std::is_const_v<Items>;
+    std::vector<Item> lines;
+    lines.reserve(source.size());
+    for (auto& item : source) {
+        const std::string& text = item.text;
+        // Most items are one line of their own; the others are cut as the text form cuts them.
+        const size_t odd = text.find_first_of(std::string_view("\r\n\0", 3));
+        if (odd == std::string::npos) {
+            if constexpr (take)
+                lines.push_back({std::move(item.text), 0});
+            else
+                lines.push_back({text, 0});
+            continue;
+        }
+        const size_t nul = text.find('\0', odd);
+        if (nul != std::string::npos) {
+            AppendLines(lines, std::string_view(text).substr(0, nul)); // the text ends there
+            break;
+        }
+        AppendLines(lines, text + "\r\n");
+    }
+    items_ = std::move(lines);
+    if (sorted_)
+        SortKeepingFirstOfEqual();
+}
+
+void TStringList::SetTextOf(const TStringList& source) {
+    if (&source != this)
+        Clear(); // the old items go before the new ones are made
+    SetTextOfItems(source.items_);
+}
+
+void TStringList::SetTextOf(TStringList&& source) {
+    if (&source == this) {
+        SetTextOfItems(std::as_const(items_));
+        return;
+    }
+    Clear();
+    SetTextOfItems(source.items_);
+    source.Clear();
 }
 
 void TStringList::Assign(const TStringList& source) {

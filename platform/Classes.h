@@ -37,7 +37,11 @@ public:
     int AddObject(std::string text, intptr_t object);
     void Delete(int index);
     void Exchange(int index1, int index2);
-    void Clear() { items_.clear(); }
+    /// Removes every item and gives their memory back.
+    void Clear() {
+        items_.clear();
+        items_.shrink_to_fit();
+    }
 
     /// Index of an item equal to text, or -1: binary search in sorted mode (some
     /// equal item), linear from the start otherwise (the first equal item).
@@ -60,6 +64,13 @@ public:
     /// is two), nothing after a NUL byte; every new item's slot is empty.
     void SetText(std::string_view text);
 
+    /// What SetText(source.Text()) gives, without making the text: source's items in order
+    /// with empty slots, an item holding line breaks cut into its lines, nothing from the
+    /// first NUL byte on. source may be this list.
+    void SetTextOf(const TStringList& source);
+    /// The same, taking the texts from source, which is left empty.
+    void SetTextOf(TStringList&& source);
+
     /// Clears this list and adds every item of source with its slot, in order.
     void Assign(const TStringList& source);
     /// Writes Text() to the file, replacing it whole (see WriteFileAtomically).
@@ -75,6 +86,7 @@ public:
 private:
     void CheckIndex(int index) const;
     void SortKeepingFirstOfEqual();
+    template <class Items> void SetTextOfItems(Items& source);
     void QuickSort(int l, int r, TStringListSortCompare compare);
 
     std::vector<Item> items_;

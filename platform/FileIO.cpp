@@ -1,6 +1,7 @@
 #include "FileIO.h"
 
 #include "Classes.h"
+#include "CodePages.h"
 #include "Memory.h"
 #include "SysUtils.h"
 
@@ -15,12 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fullPath(const std::string& path) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
-}
 
 class FileDescriptor {
 public:
@@ -44,12 +39,13 @@ private:
 };
 
 [[noreturn]] void readError(const std::string& path, const std::string& reason) {
-    throw EReadError(Format("Cannot read file \"%s\". %s", fullPath(path).c_str(), reason.c_str()));
+    throw EReadError(
+        Format("Cannot read file \"%s\". %s", MessagePath(path).c_str(), reason.c_str()));
 }
 
 [[noreturn]] void createError(const std::string& path, int error) {
     throw EFCreateError(
-        Format("Cannot create file \"%s\". %s", fullPath(path).c_str(), std::strerror(error)));
+        Format("Cannot create file \"%s\". %s", MessagePath(path).c_str(), std::strerror(error)));
 }
 
 // A name that no other file in the folder has; opened exclusively, so a clash just retries.
@@ -73,6 +69,13 @@ int createTemporary(const std::string& target, std::string& tempPath) {
 }
 
 } // namespace
+
+std::string MessagePath(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    // Paths are the file system's bytes (UTF-8); messages are ANSI text like every other.
+    return CodePages::Current().Utf8ToAnsi(ec ? path : absolute.lexically_normal().string());
+}
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();

@@ -10,6 +10,10 @@
 /// The largest file ReadWholeFile reads: one byte under 2 GiB.
 inline constexpr size_t MaxReadFileSize = (size_t{1} << 31) - 1;
 
+/// The full path of a file as error messages name it: absolute, and converted from the file
+/// system's bytes to ANSI text, so that a message box shows it readably.
+std::string MessagePath(const std::string& path);
+
 /// Reads a regular file whole into bytes, with its size taken once at opening. False (bytes
 /// empty) when it cannot be opened: missing, a folder or other non-regular file, no access,
 /// an invalid name. EReadError "Cannot read file "%s". %s" when it opened but could not be

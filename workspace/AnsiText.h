@@ -1,14 +1,37 @@
 #pragma once
 // The one place where the program's ANSI bytes meet Qt's UTF-16 texts. Every text that
-// a widget shows or hands back (names, items, node texts) passes through here.
+// a widget shows or hands back (names, items, node texts, memo and clipboard texts)
+// passes through here, and comes back with the same bytes.
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
 #include <string_view>
 
-/// ANSI bytes of the current code page to a QString; undefined bytes become U+FFFD.
+class QPlainTextEdit;
+class QTreeWidgetItem;
+
+/// ANSI bytes of the current code page to a QString. A byte the code page leaves undefined
+/// becomes the private-use character U+E000 plus the byte, so that it survives the way back.
 QString AnsiToQString(std::string_view text);
-/// A QString to ANSI bytes of the current code page; a character the code page lacks
-/// becomes a similar one where there is one, else the code page's default character.
+/// A QString to ANSI bytes of the current code page; such a private-use character becomes
+/// its byte again, and a character the code page lacks becomes a similar one where there is
+/// one, else the code page's default character.
 std::string QStringToAnsi(const QString& text);
+
+/// A memo's text as the program holds it: its lines joined by CR LF, no-break spaces and
+/// every other character kept (never toPlainText, which turns no-break spaces into blanks).
+std::string MemoText(const QPlainTextEdit& memo);
+/// Puts ANSI text into a memo: every line break (CR LF, a lone CR or LF) is one line break.
+void SetMemoText(QPlainTextEdit& memo, std::string_view text);
+
+/// A tree node that keeps its ANSI bytes beside the text it shows.
+void SetNodeText(QTreeWidgetItem& node, std::string_view text);
+/// The ANSI bytes of a node's text.
+std::string NodeText(const QTreeWidgetItem& node);
+
+/// A path (the file system's bytes) as the desktop shows it, through the file-name codec.
+QString PathToQString(std::string_view path);
+/// A path typed or chosen in a widget, as the file system's bytes.
+std::string QStringToPath(const QString& path);

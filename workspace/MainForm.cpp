@@ -36,8 +36,6 @@ constexpr int DesignClientWidth = 691;
 constexpr int DesignClientHeight = 498;
 constexpr int DesignColumnWidth = 321;
 constexpr int LargeScreenMinHeight = 751;
-constexpr int LargeWidth = 960;
-constexpr int LargeHeight = 720;
 constexpr int LargeColumnWidth = 480;
 
 // The operations tree as the window describes it: depth and text of every node, in order.
@@ -221,6 +219,9 @@ void TForm1::BuildColumnAndPanel() {
     ScrollBox1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setMinimumWidth(1); // the splitter, not the scroll area, sets the limit
+    // Only the cards' check boxes and previews take the focus; a click on a card body
+    // must not move it to the column.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     cardColumn_ = new QWidget;
     cardColumn_->setObjectName(QStringLiteral("CardColumn"));
     QPalette white = cardColumn_->palette();
@@ -293,7 +294,7 @@ void TForm1::BuildTree() {
         parents.resize(node.depth);
         QTreeWidgetItem* item =
             parents.empty() ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(parents.back());
-        item->setText(0, AnsiToQString(node.text));
+        SetNodeText(*item, node.text);
         parents.push_back(item);
     }
 
@@ -495,10 +496,6 @@ void TForm1::FormDestroy(QObject*) {
     FreeLists();
 }
 
-void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
-    CanClose = true;
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
     bool CanClose = true;
     bool answered = false;
@@ -516,29 +513,3 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::Exit1Click(QObject*) {
     close();
 }
-
-void TForm1::TreeView1Change(QObject*, QTreeWidgetItem* Node) {
-    Button3->setEnabled(Node != nullptr && Node->childCount() == 0);
-}
-
-// Filled in by the custom operations, the recent projects, the project commands, the
-// dispatcher, the clipboard, the find dialog, help and the per-list commands.
-void TForm1::LoadCustomOperations() {}
-void TForm1::LoadSettings() {}
-void TForm1::SaveSettings() {}
-void TForm1::Newproject1Click(QObject*) {}
-void TForm1::OpenProject1Click(QObject*) {}
-void TForm1::SaveProject1Click(QObject*) {}
-void TForm1::SaveProjectAs1Click(QObject*) {}
-void TForm1::Cut1Click(QObject*) {}
-void TForm1::Copy1Click(QObject*) {}
-void TForm1::Paste1Click(QObject*) {}
-void TForm1::Delete1Click(QObject*) {}
-void TForm1::Help2Click(QObject*) {}
-void TForm1::About1Click(QObject*) {}
-void TForm1::Button1Click(QObject*) {}
-void TForm1::Button2Click(QObject*) {}
-void TForm1::TreeView1DblClick(QObject*) {}
-void TForm1::EditListClick(QObject*) {}
-void TForm1::OpenListClick(QObject*) {}
-void TForm1::SaveListClick(QObject*) {}

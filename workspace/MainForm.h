@@ -4,6 +4,8 @@
 // the model and keeps the cards in step with it.
 
 #include "Application.h"
+#include "Desktop.h"
+#include "Operations.h"
 #include "Workspace.h"
 
 #include <QMainWindow>
@@ -25,6 +27,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTime;
+class QLocale;
 class TSnapSplitter;
 class TStatusBar;
 
@@ -52,6 +56,11 @@ extern std::string PendingOpLeaf;
 /// The number of checked lists; -1 while CheckAllLists sets the check boxes itself.
 extern int CheckedCount;
 
+/// The operation path of a node: the node texts from the top down, joined by "\".
+std::string GetNodePath(const QTreeWidgetItem* Node);
+/// The time as the status bar shows it: the locale's long time format, without time zone.
+QString LongTimeText(const QTime& time, const QLocale& locale);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -59,6 +68,8 @@ public:
     static constexpr int MaxPreviewItems = 100;
     static constexpr int CardPitch = 90;
     static constexpr int CardHeight = 82;
+    static constexpr int LargeWidth = 960; // the start-up size on a display over 750 high
+    static constexpr int LargeHeight = 720;
 
     /// Builds the window and runs FormCreate. screenHeight stands in for the height of
     /// the primary display, which decides the start-up size; tests inject it.
@@ -114,6 +125,10 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
 
+    // The shared file dialogs of the list commands, the HTML export and the projects.
+    TOpenDialog OpenDialog1;
+    TSaveDialog SaveDialog1;
+
     // The list slots and their cards.
     void CreateListPanels();
     void SelectList(int n);
@@ -121,6 +136,29 @@ public:
     void SetModified(bool Value);
     void CheckAllLists(bool Value);
     void FreeLists();
+
+    // The operations (Dispatcher.cpp).
+    /// Runs the operation that Path names, without looking at the tree.
+    void RunOperation(const std::string& Path);
+    void FillSelect1ListForm();
+    void FillSelect2ListsForm();
+
+    // List parts, the clipboard, the cards' links and the HTML page (ListCommands.cpp).
+    /// The parts chosen in the parts dialog, cleared, copied or exchanged.
+    void ClearListParts(int n);
+    void CopyListParts(int source, int target);
+    void ExchangeListParts(int a, int b);
+    /// The five clipboard actions on the current list.
+    void ClipboardCut();
+    void ClipboardCopy();
+    void ClipboardPaste();
+    void ClipboardCopyAsLine();
+    void ClipboardPasteAsLine();
+    /// Shows the creation dialog of operation (ListOfFiles or ListOfNumbers); on OK the
+    /// current list's items become the lines of its result box. False on Cancel.
+    bool CreateSimpleList(TOperation operation);
+    /// Writes list n as an HTML page.
+    void ExportListToHtml(int n, const std::string& FileName);
 
     // Start-up and shutdown.
     void FormCreate(QObject* Sender);
@@ -163,6 +201,11 @@ private:
     void BuildStatusBar();
     void BuildColumnAndPanel();
     void BuildTree();
+    /// Runs the request in hand; false when it ended silently (a dialog was cancelled).
+    bool Perform(TOperation operation, bool& readsOnly);
+    bool ListPartsFlow(TOperation operation);
+    bool TwoListFlow(TOperation operation);
+    bool ExportHtmlFlow();
     QToolButton* AddToolButton(const char* name, int picture, const char* hint,
                                void (TForm1::*handler)(QObject*));
     void PaintCard(int n, const QColor& colour);

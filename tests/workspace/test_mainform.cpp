@@ -3,8 +3,10 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "Controls.h"
+#include "Forms.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "QtSupport.h"
 #include "SysUtils.h"
 
 #include <QCheckBox>
@@ -59,7 +61,7 @@ private:
 private slots:
     void init() {
         MessageBox::takeAnswered();
-        form = std::make_unique<TForm1>(800);
+        form.reset(CreateForms(800));
     }
     void cleanup() { form.reset(); }
 
@@ -523,7 +525,7 @@ private slots:
         QFETCH(int, screen);
         QFETCH(bool, large);
         form.reset();
-        form = std::make_unique<TForm1>(screen);
+        form.reset(CreateForms(screen));
         ShowActive();
         if (large) {
             QCOMPARE(form->size(), QSize(960, 720));
@@ -644,10 +646,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    TestMainForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUORV_TEST_MAIN(TestMainForm)
 
 #include "test_mainform.moc"

@@ -1,6 +1,8 @@
 // The program's settings file: the code pages it names.
+#include "Application.h"
 #include "CodePages.h"
 #include "MessageBox.h"
+#include "QtSupport.h"
 #include "Settings.h"
 
 #include <QTemporaryDir>
@@ -9,7 +11,6 @@
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setApplicationName("Quorvane"); }
     void codePagesFromTheSettingsFile_data();
     void codePagesFromTheSettingsFile();
     void cleanup() { CodePages::SetCurrent(CodePages()); }
@@ -50,12 +51,13 @@ void TestSettings::codePagesFromTheSettingsFile() {
         if (!oem.isEmpty())
             settings.setValue("CodePages/Oem", oem);
     }
+    const QByteArray before = qgetenv("QUORV_SETTINGS_FILE");
     qputenv("QUORV_SETTINGS_FILE", file.toUtf8());
     MessageBox::setNextAnswer(QMessageBox::Ok);
     LoadCodePageSetting();
     const QList<MessageBox::Shown> shown = MessageBox::takeAnswered();
     MessageBox::setNextAnswer(QMessageBox::NoButton); // an unused answer must not linger
-    qunsetenv("QUORV_SETTINGS_FILE");
+    qputenv("QUORV_SETTINGS_FILE", before);
 
     QFETCH(QString, expectedAnsi);
     QFETCH(QString, expectedOem);
@@ -69,5 +71,5 @@ void TestSettings::codePagesFromTheSettingsFile() {
     }
 }
 
-QTEST_MAIN(TestSettings)
+QUORV_TEST_MAIN(TestSettings)
 #include "test_settings.moc"

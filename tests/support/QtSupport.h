@@ -1,0 +1,56 @@
+#pragma once
+// Helpers of the window tests: a main that runs a QtTest class headless with a settings
+// file of its own, and a driver for the modal dialogs that the code under test shows.
+
+#include <QApplication>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+/// Watches for a modal dialog of one type and acts on it once, when it is up: the test sets
+/// its controls and presses its button, and the code that showed it goes on as for a user.
+class ModalDriver : public QObject {
+    Q_OBJECT
+public:
+    ModalDriver(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> act);
+    ~ModalDriver() override;
+    /// True once the dialog came up and was acted on.
+    bool Ran() const { return ran_; }
+
+private:
+    void Poll();
+
+    std::function<bool(QWidget*)> matches_;
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
+/// Acts on the next modal dialog of type Form. Keep the result until the dialog was shown;
+/// dropping it stops the watch.
+template <class Form> std::unique_ptr<ModalDriver> WhenModal(std::function<void(Form&)> act) {
+    return std::make_unique<ModalDriver>(
+        [](QWidget* w) { return qobject_cast<Form*>(w) != nullptr; },
+        [act](QWidget* w) { act(*qobject_cast<Form*>(w)); });
+}
+
+/// Points the program's settings at a file in a fresh folder for the rest of the run.
+void UsePrivateSettings();
+
+} // namespace testsupport
+
+/// main() of a window test: the program's application object, private settings, headless.
+#define QUORV_TEST_MAIN(TestClass)                                                                 \
+    int main(int argc, char** argv) {                                                              \
+        TApplication app(argc, argv);                                                              \
+        testsupport::UsePrivateSettings();                                                         \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
