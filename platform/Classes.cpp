@@ -290,3 +290,93 @@ void TStringList::SortKeepingFirstOfEqual() {
             kept.push_back(std::move(items_[sorted.order[k]]));
     items_ = std::move(kept);
 }
+
+namespace {
+
+// Blanks and control characters: they end an unquoted field and are skipped between fields.
+bool IsSeparatorSpace(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 1 && b <= ' ';
+}
+
+bool NeedsQuotes(std::string_view item) {
+    for (const char c : item)
+        if (IsSeparatorSpace(c) || c == '"' || c == ',')
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string TStringList::CommaText() const {
+    if (items_.size() == 1 && items_.front().text.empty())
+        return "\"\"";
+    size_t size = 0;
+    for (const Item& item : items_)
+        size += item.text.size() + 3;
+    std::string text;
+    text.reserve(size);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const std::string& item = items_[i].text;
+        if (i > 0)
+            text += ',';
+        if (!NeedsQuotes(item)) {
+            text += item;
+            continue;
+        }
+        text += '"';
+        for (const char c : item) {
+            if (c == '"')
+                text += '"';
+            text += c;
+        }
+        text += '"';
+    }
+    return text;
+}
+
+void TStringList::SetCommaText(std::string_view text) {
+    Clear();
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto skipSpaces = [&] {
+        while (p < end && IsSeparatorSpace(*p))
+            ++p;
+    };
+
+    skipSpaces();
+    while (p < end) {
+        std::string field;
+        if (*p == '"') {
+            // Up to the next quotation mark that is not doubled, or the end of the text.
+            for (++p; p < end; ++p) {
+                if (*p == '"') {
+                    if (p + 1 < end && p[1] == '"') {
+                        ++p;
+                    } else {
+                        ++p;
+                        break;
+                    }
+                }
+                field += *p;
+            }
+        } else {
+            const char* start = p;
+            while (p < end && *p != ',' && !IsSeparatorSpace(*p))
+                ++p;
+            field.assign(start, p);
+        }
+        items_.push_back({std::move(field), 0});
+        skipSpaces();
+        if (p < end && *p == ',') {
+            if (p + 1 == end)
+                items_.push_back({std::string(), 0});
+            ++p;
+            skipSpaces();
+        }
+    }
+    if (sorted_)
+        SortKeepingFirstOfEqual();
+}

@@ -64,6 +64,15 @@ public:
     /// is two), nothing after a NUL byte; every new item's slot is empty.
     void SetText(std::string_view text);
 
+    /// The comma form: the items separated by commas, an item quoted (quotation marks
+    /// doubled inside) when it holds a character 1 to 32, a quotation mark or a comma; the
+    /// empty text for no items, two quotation marks for one empty item.
+    std::string CommaText() const;
+    /// Clears the list, then adds the fields of the comma form (see CommaText): blanks,
+    /// control characters and line breaks outside quotation marks separate fields as commas
+    /// do, a comma at the very end adds an empty item, and a NUL byte ends the text.
+    void SetCommaText(std::string_view text);
+
     /// What SetText(source.Text()) gives, without making the text: source's items in order
     /// with empty slots, an item holding line breaks cut into its lines, nothing from the
     /// first NUL byte on. source may be this list.
