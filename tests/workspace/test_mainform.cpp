@@ -3,7 +3,9 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "Controls.h"
+#include "Desktop.h"
 #include "Forms.h"
+#include "ListEdit1.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "QtSupport.h"
@@ -352,7 +354,15 @@ private slots:
         }
         if (at.isNull())
             at = QPoint(widget->width() / 2, widget->height() / 2);
+        // The links show their dialogs, cancelled here.
+        std::unique_ptr<testsupport::ModalDriver> editDialog;
+        if (target == "edit")
+            editDialog =
+                testsupport::WhenModal<TListEditForm>([](TListEditForm& f) { f.Button2->click(); });
+        if (target == "open" || target == "save")
+            FileDialog::setNextCancel();
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QVERIFY(!editDialog || editDialog->Ran());
         QCOMPARE(form->CurrentList, selects ? 3 : 1);
         QCOMPARE(CardColour(*form, 3) == SkyBlue, selects);
         QCOMPARE(CardColour(*form, 1) == SkyBlue, !selects);

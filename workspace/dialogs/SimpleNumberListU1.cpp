@@ -1,0 +1,65 @@
+#include "SimpleNumberListU1.h"
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "SimpleLists.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+QPointer<TSimpleNumberListForm> SimpleNumberListForm;
+
+TSimpleNumberListForm::TSimpleNumberListForm(QWidget* parent)
+    : TDialogForm(parent, "SimpleNumberListForm", "Create simple list of numbers", 359, 280,
+                  Border::Dialog) {
+    // The edit and its arrows together: 65 pixels of edit, 16 of arrows.
+    auto number = [this](const char* name, int top, int maximum, int position) {
+        auto* box = Place(new QSpinBox(this), name, 104, top, 65 + 16, 21);
+        box->setRange(0, maximum);
+        box->setValue(position);
+        box->setGroupSeparatorShown(true);
+        return box;
+    };
+    Label1 = AddLabel("Label1", "1st number:", 32, 43);
+    UpDown1 = number("UpDown1", 40, 1000, 1);
+    Label2 = AddLabel("Label2", "2nd number:", 32, 83);
+    UpDown2 = number("UpDown2", 83, 1000, 2);
+    Label3 = AddLabel("Label3", "Count:", 32, 123);
+    UpDown3 = number("UpDown3", 120, 10000, 10);
+    Button1 = Place(new QPushButton(QStringLiteral("Start ->"), this), "Button1", 104, 171, 81, 21);
+    Label4 = AddLabel("Label4", "Result:", 224, 21);
+    Memo1 = Place(new QPlainTextEdit(this), "Memo1", 224, 40, 105, 177);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Button2 = AddOkButton("Button2", 94, 240);
+    Button3 = AddCancelButton("Button3", 191, 240);
+    setTabOrder(UpDown1, UpDown2);
+    setTabOrder(UpDown2, UpDown3);
+    setTabOrder(UpDown3, Button1);
+    setTabOrder(Button1, Memo1);
+    setTabOrder(Memo1, Button2);
+    setTabOrder(Button2, Button3);
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+
+    // FormCreate: the result box shows the content font.
+    UseContentFont(Memo1);
+}
+
+void TSimpleNumberListForm::Button1Click() {
+    // Text typed into a box counts when it is a whole number within the box's limits;
+    // anything else leaves the last valid number in force.
+    for (QSpinBox* box : {UpDown1, UpDown2, UpDown3})
+        box->interpretText();
+    SetMemoText(*Memo1,
+                NumberSequence(UpDown1->value(), UpDown2->value(), UpDown3->value()).Text());
+    Button2->setEnabled(true);
+}
+
+void TSimpleNumberListForm::FormShow() {
+    Memo1->clear();
+    Button2->setEnabled(false);
+}
