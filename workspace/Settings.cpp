@@ -74,6 +74,11 @@ std::optional<std::string> TSettingsFile::ReadString(std::string_view section,
         return QStringToPath(value.toString());
     case QMetaType::QByteArray:
         return value.toByteArray().toStdString();
+    case QMetaType::Int: // a number this run has written itself
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toString().toStdString();
     case QMetaType::QStringList:
         if (std::optional<std::string> raw = RawValue(settings_->fileName(), section, name))
             return raw;
