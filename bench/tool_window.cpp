@@ -5,8 +5,12 @@
 // needed beyond what the process held before it, as a multiple of what the lists took.
 // bench/compare sets the times against `sort -f` of the same items.
 //   OP: reverse | dedup | az | za | 09 | 90 | random | and | copyparts | exchangeparts
+//       saveproject FILE: FILE's items dealt out to the ten lists, saved as FILE.qvp
+//       openproject PROJECT: a project file opened into the fresh window (the lists it
+//       brings in are what its memory is measured against)
 
 #include "Application.h"
+#include "Desktop.h"
 #include "Forms.h"
 #include "ListOp.h"
 #include "ListParts1.h"
@@ -78,7 +82,24 @@ std::unique_ptr<ModalDriver> ChooseLists(int a, int b, int r) {
 struct Request {
     int lists; // how many files the request needs, loaded into lists 1, 2...
     std::function<void(TForm1&)> run;
+    std::function<void(TForm1&)> prepare = nullptr; // after the loading, not timed
 };
+
+std::string projectPath;
+
+// The items of list 1 dealt out to the ten lists, in ten runs of equal length.
+void DealOutToTenLists(TForm1& form) {
+    std::vector<TStringList::Item>& all = form.Lists[1]->Items.ItemsRef();
+    const size_t each = all.size() / TForm1::ListCount;
+    for (int n = TForm1::ListCount; n >= 2; --n) {
+        auto from = all.begin() + static_cast<std::ptrdiff_t>(each * (n - 1));
+        form.Lists[n]->Items.ItemsRef().assign(std::make_move_iterator(from),
+                                               std::make_move_iterator(all.end()));
+        all.erase(from, all.end());
+    }
+    for (int n = 1; n <= TForm1::ListCount; ++n)
+        form.RefreshList(n);
+}
 
 void Run(TForm1& form, const std::string& path) {
     form.RunOperation(path);
@@ -115,6 +136,19 @@ const std::map<std::string, Request>& Requests() {
               auto target = ChooseSecondList(2);
               Run(f, "Editing\\Exchange 2 lists");
           }}},
+        {"saveproject",
+         {1, [](TForm1& f) { f.SaveProject1->trigger(); },
+          [](TForm1& f) {
+              DealOutToTenLists(f);
+              f.ProjectFileName = projectPath + ".qvp";
+              f.SetModified(true);
+          }}},
+        {"openproject",
+         {0,
+          [](TForm1& f) {
+              FileDialog::setNextFileName(projectPath);
+              f.OpenProject1->trigger();
+          }}},
     };
     return requests;
 }
@@ -132,6 +166,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Request& request = found->second;
+    projectPath = argv[2];
     const bool memory = qEnvironmentVariableIntValue("QUORV_BENCH_MEMORY") == 1;
 
     const std::unique_ptr<TForm1> form(CreateForms(800));
@@ -145,6 +180,8 @@ int main(int argc, char** argv) {
         form->RefreshList(n);
     }
     QCoreApplication::processEvents();
+    if (request.prepare)
+        request.prepare(*form);
     const long loaded = StatusKb("VmRSS");
     ResetPeak();
 
@@ -152,7 +189,10 @@ int main(int argc, char** argv) {
     request.run(*form);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
-    if (memory)
+    if (memory && request.lists == 0) // the request brought its lists in itself
+        std::printf("%.2f\n",
+                    double(StatusKb("VmHWM") - loaded) / double(StatusKb("VmRSS") - loaded));
+    else if (memory)
         std::printf("%.2f\n", double(StatusKb("VmHWM") - loaded) / double(loaded - before));
     else
         std::printf("%.6f\n", took.count());

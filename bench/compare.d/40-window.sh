@@ -16,4 +16,9 @@ for op in copyparts exchangeparts; do
     printf '%-34s %9s\n' "window: $op peak / lists' memory" \
         "$(QUORV_BENCH_MEMORY=1 "$win" $op "$a" "$b" 2>/dev/null)"
 done
-rm -f "$a" "$b"
+# A project of ten lists of n/10 items each: saving it (which leaves $a.qvp) and opening it.
+compare_inner "window: save project ($n) vs sort -f" "$win saveproject $a" "sort -f $a"
+compare_inner "window: open project ($n) vs sort -f" "$win openproject $a.qvp" "sort -f $a"
+printf '%-34s %9s\n' "window: open project peak / lists' memory" \
+    "$(QUORV_BENCH_MEMORY=1 "$win" openproject "$a.qvp" 2>/dev/null)"
+rm -f "$a" "$b" "$a.qvp"
