@@ -54,50 +54,51 @@ void AppendComment(std::string& out, std::string_view s) {
     out += LineEnd;
 }
 
-// The lines an item holding line breaks or NUL bytes stands for: a NUL a blank, then cut as
-// the text form of a list cuts an item (its text and a line break, split at every break).
-void AppendItemLines(std::vector<std::string>& lines, std::string item) {
-    for (char& c : item)
-        if (c == '\0')
-            c = ' ';
+// Calls line(text) for each line an item holding line breaks or NUL bytes stands for: a NUL
+// a blank, then cut as the text form of a list cuts an item (its text and a line break,
+// split at every break). Answers how many there were.
+template <class Line> size_t ForEachItemLine(std::string item, Line line) {
+    std::replace(item.begin(), item.end(), '\0', ' ');
     item += LineEnd;
+    size_t count = 0;
     size_t p = 0;
     while (p < item.size()) {
         const size_t stop = item.find_first_of("\r\n", p);
-        lines.emplace_back(item, p, stop - p);
+        line(std::string_view(item).substr(p, stop - p));
+        ++count;
         p = stop;
         if (item[p] == '\r')
             ++p;
         if (p < item.size() && item[p] == '\n')
             ++p;
     }
+    return count;
 }
 
 void AppendList(std::string& out, const TListData& list) {
     const std::vector<TStringList::Item>& items = list.Items.ItemsRef();
+    // The count comes first: the items that stand for several lines are counted as such.
+    size_t count = 0;
     bool oneLineEach = true;
-    for (const TStringList::Item& item : items)
-        oneLineEach = oneLineEach && IsOneLine(item.text);
-    if (oneLineEach) {
-        out += std::to_string(items.size());
-        out += LineEnd;
-        for (const TStringList::Item& item : items) {
+    for (const TStringList::Item& item : items) {
+        if (IsOneLine(item.text)) {
+            ++count;
+        } else {
+            oneLineEach = false;
+            count += ForEachItemLine(item.text, [](std::string_view) {});
+        }
+    }
+    out += std::to_string(count);
+    out += LineEnd;
+    for (const TStringList::Item& item : items) {
+        if (oneLineEach || IsOneLine(item.text)) {
             out += item.text;
             out += LineEnd;
-        }
-    } else {
-        std::vector<std::string> lines;
-        for (const TStringList::Item& item : items) {
-            if (IsOneLine(item.text))
-                lines.push_back(item.text);
-            else
-                AppendItemLines(lines, item.text);
-        }
-        out += std::to_string(lines.size());
-        out += LineEnd;
-        for (const std::string& line : lines) {
-            out += line;
-            out += LineEnd;
+        } else {
+            ForEachItemLine(item.text, [&out](std::string_view line) {
+                out += line;
+                out += LineEnd;
+            });
         }
     }
     AppendField(out, list.Name);
