@@ -875,10 +875,27 @@ private slots:
         QCOMPARE(readFile(settingsFile()), stored);
     }
 
+    void unwritableSettingsAreReportedAndShutdownGoesOn_data() {
+        QTest::addColumn<bool>("readOnlyFile"); // else a file in a folder that cannot exist
+        QTest::newRow("read-only file") << true;
+        QTest::newRow("no folder for it") << false;
+    }
+
     void unwritableSettingsAreReportedAndShutdownGoesOn() {
+        QFETCH(bool, readOnlyFile);
+        if (readOnlyFile && getuid() == 0)
+            QSKIP("root writes read-only files");
         form.reset();
-        writeFile(file("not-a-folder"), "");
-        qputenv("QUORV_SETTINGS_FILE", QByteArray::fromStdString(file("not-a-folder/q.ini")));
+        std::string path = file("not-a-folder/q.ini");
+        const std::string stored = "[Reopen]\nCount=1\nFile1=/old.qvp\n";
+        if (readOnlyFile) {
+            path = settingsFile();
+            writeFile(path, stored);
+            chmod(path.c_str(), 0444);
+        } else {
+            writeFile(file("not-a-folder"), "");
+        }
+        qputenv("QUORV_SETTINGS_FILE", QByteArray::fromStdString(path));
         StartWindow();
         form->AddRecentFile("/a.qvp");
         MessageBox::setNextAnswer(QMessageBox::Ok);
@@ -889,6 +906,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].caption, QStringLiteral("Quorvane"));
         QCOMPARE(shown[0].text, QStringLiteral("Failed to set data for 'Count'"));
+        if (readOnlyFile)
+            QCOMPARE(readFile(path), stored);
     }
 };
 
