@@ -166,6 +166,19 @@ TEST(WriteFileAtomically, CannotCreateNamesTheFullPathAndReason) {
     fs::current_path(before);
 }
 
+TEST(WriteFileAtomically, MessageNamesAPathAsAnsiText) {
+    // The path is UTF-8 on disk; the message, like every text, is in the ANSI code page.
+    TempDir dir;
+    const std::string folder = "\xd0\xa1\xd0\xbf\xd0\xb8\xd1\x81\xd0\xba\xd0\xb8"; // Списки
+    try {
+        WriteFileAtomically(dir.file(folder + "/a.lst"), "x");
+        ADD_FAILURE();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + dir.file("\xd1\xef\xe8\xf1\xea\xe8") +
+                                   "/a.lst\". No such file or directory");
+    }
+}
+
 TEST(WriteFileAtomically, ReadOnlyTargetOrFolderIsRefused) {
     TempDir dir;
     const std::string path = dir.file("locked.lst");

@@ -205,3 +205,66 @@ TEST(StringListAssign, CopiesItemsWithSlotsThroughTheTargetsAdding) {
 }
 
 } // namespace
+
+namespace {
+
+struct TextOfCase {
+    const char* name;
+    Lines source;
+    Lines items;
+};
+
+void PrintTo(const TextOfCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextFormTransfer : public testing::TestWithParam<TextOfCase> {};
+
+// Items travel between lists through their text form; SetTextOf gives what the text would.
+TEST_P(TextFormTransfer, GivesWhatTheTextFormGives) {
+    const TextOfCase& c = GetParam();
+    TStringList source = listOf(c.source);
+    for (int i = 0; i < source.Count(); ++i)
+        source.PutObject(i, i + 1);
+    TStringList viaText = listOf({"old"});
+    viaText.SetText(source.Text());
+    ASSERT_EQ(linesOf(viaText), c.items) << "the case itself is wrong";
+
+    TStringList copied = listOf({"old", "items"});
+    copied.SetTextOf(source);
+    EXPECT_EQ(linesOf(copied), c.items);
+    EXPECT_EQ(linesOf(source), c.source) << "a copy leaves its source alone";
+    for (int i = 0; i < source.Count(); ++i)
+        EXPECT_EQ(source.Objects(i), i + 1) << "and its slots";
+
+    TStringList taken;
+    TStringList from = listOf(c.source);
+    taken.SetTextOf(std::move(from));
+    EXPECT_EQ(linesOf(taken), c.items);
+    EXPECT_EQ(from.Count(), 0) << "taking empties the source";
+
+    TStringList self = listOf(c.source);
+    for (int i = 0; i < self.Count(); ++i)
+        self.PutObject(i, 5);
+    self.SetTextOf(self);
+    EXPECT_EQ(linesOf(self), c.items) << "onto itself";
+    for (const TStringList* list : {&copied, &taken, &self})
+        for (int i = 0; i < list->Count(); ++i)
+            EXPECT_EQ(list->Objects(i), 0) << "slots are never carried";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, TextFormTransfer,
+    testing::Values(TextOfCase{"Plain", {"a", "", "b", ""}, {"a", "", "b", ""}},
+                    TextOfCase{"CrLfInside", {"x\r\ny", "z"}, {"x", "y", "z"}},
+                    TextOfCase{"LoneCrAndLf", {"a\rb\nc"}, {"a", "b", "c"}},
+                    TextOfCase{"TrailingCr", {"x\r", "y"}, {"x", "", "y"}},
+                    TextOfCase{"TrailingLf", {"x\n"}, {"x", ""}},
+                    TextOfCase{"LfCr", {"x\n\ry"}, {"x", "", "y"}},
+                    TextOfCase{"OnlyBreak", {"\r\n"}, {"", ""}},
+                    TextOfCase{"NulEndsEverything", {"a", std::string("b\0c", 3), "d"}, {"a", "b"}},
+                    TextOfCase{"NulFirst", {std::string("\0x", 2), "d"}, {}},
+                    TextOfCase{"Empty", {}, {}}),
+    [](const testing::TestParamInfo<TextOfCase>& info) { return info.param.name; });
+
+} // namespace
