@@ -110,18 +110,14 @@ void TForm1::EditListClick(QObject* Sender) {
     const int n = LinkedList(Sender);
     TVisList& list = *Lists[n];
     TListEditForm& form = *ListEditForm;
-    // A file name is the file system's bytes; the codec may not show every byte of it, so
-    // an unedited name keeps its own bytes.
-    const QString fileName = PathToQString(list.FileName);
     form.Edit1->setText(AnsiToQString(list.Name));
-    form.Edit2->setText(fileName);
+    form.Edit2->setText(PathToQString(list.FileName));
     SetMemoText(*form.Memo1, list.Items.Text());
     SetMemoText(*form.Memo2, list.Comment);
     const bool ok = form.ShowModal() == mrOk;
     if (ok) {
         list.Name = QStringToAnsi(form.Edit1->text());
-        if (form.Edit2->text() != fileName)
-            list.FileName = QStringToPath(form.Edit2->text());
+        list.FileName = QStringToPath(form.Edit2->text());
         list.Items.SetSorted(false);
         list.Items.SetText(MemoText(*form.Memo1));
         list.Comment = MemoText(*form.Memo2);

@@ -63,13 +63,7 @@ TSimpleFileListForm::TSimpleFileListForm(QWidget* parent)
     Label4 = AddLabel("Label4", "0 files found", 80, 255, akLeft | akBottom);
     Button2 = AddOkButton("Button2", 200, 296, akRight | akBottom);
     Button3 = AddCancelButton("Button3", 304, 296, akRight | akBottom);
-    setTabOrder(ComboBox1, Button4);
-    setTabOrder(Button4, ComboBox2);
-    setTabOrder(ComboBox2, Button1);
-    setTabOrder(Button1, CheckBox1);
-    setTabOrder(CheckBox1, Memo1);
-    setTabOrder(Memo1, Button2);
-    setTabOrder(Button2, Button3);
+    SetTabOrder({ComboBox1, Button4, ComboBox2, Button1, CheckBox1, Memo1, Button2, Button3});
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
 

@@ -37,12 +37,7 @@ TSimpleNumberListForm::TSimpleNumberListForm(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Button2 = AddOkButton("Button2", 94, 240);
     Button3 = AddCancelButton("Button3", 191, 240);
-    setTabOrder(UpDown1, UpDown2);
-    setTabOrder(UpDown2, UpDown3);
-    setTabOrder(UpDown3, Button1);
-    setTabOrder(Button1, Memo1);
-    setTabOrder(Memo1, Button2);
-    setTabOrder(Button2, Button3);
+    SetTabOrder({UpDown1, UpDown2, UpDown3, Button1, Memo1, Button2, Button3});
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
 
     // FormCreate: the result box shows the content font.
