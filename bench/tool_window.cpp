@@ -8,10 +8,15 @@
 //       saveproject FILE: FILE's items dealt out to the ten lists, saved as FILE.qvp
 //       openproject PROJECT: a project file opened into the fresh window (the lists it
 //       brings in are what its memory is measured against)
+//       copypaste | copylinepasteline: list 1 to the clipboard (lines or comma form) and
+//       pasted into list 2; edit: "Edit..." of list 1 opened and confirmed with OK;
+//       openlist FILE: "Open..." of FILE into list 1; savelist FILE: "Save..." of list 1 to
+//       FILE.out.lst; html FILE: list 1 exported to FILE.htm
 
 #include "Application.h"
 #include "Desktop.h"
 #include "Forms.h"
+#include "ListEdit1.h"
 #include "ListOp.h"
 #include "ListParts1.h"
 #include "MainForm.h"
@@ -22,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <chrono>
@@ -105,6 +111,19 @@ void Run(TForm1& form, const std::string& path) {
     form.RunOperation(path);
 }
 
+// A click on link 1 "Edit...", 2 "Open..." or 3 "Save..." of list 1's card.
+void ClickLink(TForm1& form, int link) {
+    void (TForm1::*handlers[])(QObject*) = {nullptr, &TForm1::EditListClick, &TForm1::OpenListClick,
+                                            &TForm1::SaveListClick};
+    (form.*handlers[link])(form.Lists[1]->Labels[link]);
+}
+
+void CopyAndPaste(TForm1& form, const char* copy, const char* paste) {
+    Run(form, std::string("Editing\\Clipboard\\") + copy);
+    form.SelectList(2);
+    Run(form, std::string("Editing\\Clipboard\\") + paste);
+}
+
 const std::map<std::string, Request>& Requests() {
     static const std::map<std::string, Request> requests = {
         {"reverse", {1, [](TForm1& f) { Run(f, "Operations with 1 list\\Basic\\Reverse"); }}},
@@ -148,6 +167,33 @@ const std::map<std::string, Request>& Requests() {
           [](TForm1& f) {
               FileDialog::setNextFileName(projectPath);
               f.OpenProject1->trigger();
+          }}},
+        {"copypaste", {1, [](TForm1& f) { CopyAndPaste(f, "Copy", "Paste"); }}},
+        {"copylinepasteline",
+         {1, [](TForm1& f) { CopyAndPaste(f, "Copy as line", "Paste as line"); }}},
+        {"edit",
+         {1,
+          [](TForm1& f) {
+              auto ok = WhenModal<TListEditForm>([](TListEditForm& e) { e.Button1->click(); });
+              ClickLink(f, 1);
+          }}},
+        {"openlist",
+         {0,
+          [](TForm1& f) {
+              FileDialog::setNextFileName(projectPath);
+              ClickLink(f, 2);
+          }}},
+        {"savelist",
+         {1,
+          [](TForm1& f) {
+              FileDialog::setNextFileName(projectPath + ".out.lst");
+              ClickLink(f, 3);
+          }}},
+        {"html",
+         {1,
+          [](TForm1& f) {
+              FileDialog::setNextFileName(projectPath + ".htm");
+              Run(f, "Operations with 1 list\\Basic\\Export\\HTML");
           }}},
     };
     return requests;

@@ -21,4 +21,14 @@ compare_inner "window: save project ($n) vs sort -f" "$win saveproject $a" "sort
 compare_inner "window: open project ($n) vs sort -f" "$win openproject $a.qvp" "sort -f $a"
 printf '%-34s %9s\n' "window: open project peak / lists' memory" \
     "$(QUORV_BENCH_MEMORY=1 "$win" openproject "$a.qvp" 2>/dev/null)"
-rm -f "$a" "$b" "$a.qvp"
+# The clipboard, the cards' links and the HTML export of a list of n items.
+compare_inner "window: copy, paste ($n) vs sort -f" "$win copypaste $a" "sort -f $a"
+compare_inner "window: copy/paste as line ($n) vs sort -f" "$win copylinepasteline $a" \
+    "sort -f $a"
+compare_inner "window: Edit... and OK ($n) vs sort -f" "$win edit $a" "sort -f $a"
+printf '%-34s %9s\n' "window: Edit... peak / lists' memory" \
+    "$(QUORV_BENCH_MEMORY=1 "$win" edit "$a" 2>/dev/null)"
+compare_inner "window: Open... ($n) vs sort -f" "$win openlist $a" "sort -f $a"
+compare_inner "window: Save... ($n) vs sort -f" "$win savelist $a" "sort -f $a"
+compare_inner "window: HTML export ($n) vs sort -f" "$win html $a" "sort -f $a"
+rm -f "$a" "$b" "$a.qvp" "$a.out.lst" "$a.htm"
