@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +46,17 @@ QWidget* FocusedOf(const QList<QWidget*>& controls) {
         if (controls.contains(w))
             return w;
     return nullptr;
+}
+
+// The result box shows "Calibri" 2 points larger where it is installed, else the
+// dialog's font.
+void CheckContentFont(QDialog& dialog, QPlainTextEdit& memo) {
+    if (QFontDatabase::families().contains(QStringLiteral("Calibri"), Qt::CaseInsensitive)) {
+        QCOMPARE(memo.font().family(), QStringLiteral("Calibri"));
+        QCOMPARE(memo.font().pointSizeF(), QFont(QStringLiteral("Tahoma"), 8).pointSizeF() + 2);
+    } else {
+        QCOMPARE(memo.font(), dialog.font());
+    }
 }
 
 // The controls in the order Tab visits them, from the first one on.
@@ -127,6 +139,7 @@ private slots:
         QCOMPARE(f.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(f.Button2->geometry(), QRect(94, 240, 75, 25));
         QCOMPARE(f.Button3->geometry(), QRect(191, 240, 75, 25));
+        CheckContentFont(f, *f.Memo1);
     }
 
     void numberDialogTabOrder() {
@@ -278,6 +291,7 @@ private slots:
         QCOMPARE(f.Button2->text(), QStringLiteral("OK"));
         QCOMPARE(f.Button3->text(), QStringLiteral("Cancel"));
         QVERIFY(f.Button2->isDefault());
+        CheckContentFont(f, *f.Memo1);
         Open(f);
         QCOMPARE(f.Label4->text(), QStringLiteral("0 files found"));
         QVERIFY(!f.Button2->isEnabled());
@@ -489,6 +503,10 @@ private slots:
                                                         << "<dir>/sub"
                                                         << ""
                                                         << "<dir>/sub/";
+        QTest::newRow("a name that is no UTF-8, cancelled") << "<dir>/<ff>"
+                                                            << ""
+                                                            << "<dir>/<ff>"
+                                                            << "<dir>/<ff>/";
         QTest::newRow("the root chosen") << "<dir>"
                                          << "/"
                                          << "<dir>"
@@ -501,9 +519,10 @@ private slots:
         QFETCH(QString, after);
         TempDir dir;
         QCOMPARE(mkdir(dir.file("sub").c_str(), 0700), 0);
+        QCOMPARE(mkdir(dir.file("\xff").c_str(), 0700), 0);
         const QString path = QString::fromStdString(dir.path());
         for (QString* text : {&location, &chosen, &startsAt, &after})
-            text->replace("<dir>", path);
+            text->replace("<dir>", path).replace("<ff>", PathToQString("\xff"));
         TSimpleFileListForm& f = Files();
         Open(f);
         f.ComboBox2->setEditText(location);

@@ -9,10 +9,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <filesystem>
 
 QPointer<TSimpleFileListForm> SimpleFileListForm;
 
@@ -72,17 +73,16 @@ TSimpleFileListForm::TSimpleFileListForm(QWidget* parent)
 }
 
 void TSimpleFileListForm::Button1Click() {
-    QString folder = ComboBox2->currentText();
+    std::string folder = QStringToPath(ComboBox2->currentText());
     // The chooser starts with the location selected only when it names a folder.
-    if (!QFileInfo(folder).isDir())
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
         folder.clear();
-    if (std::optional<std::string> chosen = FileDialog::Folder(this, QStringToPath(folder)))
-        folder = PathToQString(*chosen);
-    if (folder.isEmpty())
+    if (std::optional<std::string> chosen = FileDialog::Folder(this, folder))
+        folder = *chosen;
+    if (folder.empty())
         return;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    ComboBox2->setEditText(folder);
+    ComboBox2->setEditText(PathToQString(WithFinalSeparator(folder)));
 }
 
 void TSimpleFileListForm::Button4Click() {
