@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "AboutU1.h"
 #include "ListEdit1.h"
 #include "ListParts1.h"
 #include "MainForm.h"
@@ -18,6 +19,7 @@ TForm1* CreateForms(std::optional<int> screenHeight) {
     Select2ListsForm = new TSelect2ListsForm(Form1);
     ListPartsForm = new TListPartsForm(Form1);
     Select1ListForm = new TSelect1ListForm(Form1);
+    AboutForm = new TAboutForm(Form1);
 
     // The About box keeps the fonts of its design; every other window takes the desktop's.
     const QFont desktopFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
