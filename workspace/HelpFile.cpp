@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -68,9 +72,45 @@ QString Attribute(const QString& tag, QLatin1StringView name) {
     return {};
 }
 
+uint64_t LittleEndian64(const unsigned char* bytes) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// A help file cut short reads back its missing parts as zeros without an error, so the
+// length its header records is checked against the file's.
+bool CutShort(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    // The "ITSF" header names where its section 0 lies; that section records the length.
+    unsigned char header[0x48];
+    unsigned char section[16];
+    bool cutShort = false;
+    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
+        std::memcmp(header, "ITSF", 4) == 0) {
+        const uint64_t at = LittleEndian64(header + 0x38);
+        if (at > static_cast<uint64_t>(st.st_size) ||
+            std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 ||
+            std::fread(section, 1, sizeof section, file) != sizeof section)
+            cutShort = true;
+        else
+            cutShort = LittleEndian64(section + 8) > static_cast<uint64_t>(st.st_size);
+    }
+    std::fclose(file);
+    return cutShort;
+}
+
 } // namespace
 
 std::unique_ptr<THelpFile> THelpFile::Open(const std::string& path) {
+    if (CutShort(path))
+        return nullptr;
     chmFile* handle = chm_open(path.c_str());
     if (!handle)
         return nullptr;

@@ -18,8 +18,8 @@ public:
     /// The largest object read out of a help file; anything larger counts as damaged.
     static constexpr qint64 MaxObjectSize = qint64{64} << 20;
 
-    /// Opens the help file at path (the file system's bytes); nothing when it is missing or
-    /// not a compiled help file.
+    /// Opens the help file at path (the file system's bytes); nothing when it is missing,
+    /// not a compiled help file, or shorter than its header says (cut short).
     static std::unique_ptr<THelpFile> Open(const std::string& path);
     ~THelpFile();
     THelpFile(const THelpFile&) = delete;

@@ -27,12 +27,11 @@ constexpr int LocalRole = Qt::UserRole;
 
 QString NotFoundPage(const QString& page, const QString& fileName, bool fileOpened) {
     const QString reason =
-        fileOpened
-            ? QStringLiteral("<p>The help file <b>%1</b> has no page <b>%2</b>.</p>")
-                  .arg(fileName.toHtmlEscaped(), page.toHtmlEscaped())
-            : QStringLiteral("<p>The help file <b>%1</b> is missing or damaged, so the page "
-                             "<b>%2</b> cannot be shown.</p>")
-                  .arg(fileName.toHtmlEscaped(), page.toHtmlEscaped());
+        fileOpened ? QStringLiteral("<p>The help file <b>%1</b> has no page <b>%2</b>.</p>")
+                         .arg(fileName.toHtmlEscaped(), page.toHtmlEscaped())
+                   : QStringLiteral("<p>The help file <b>%1</b> is missing or damaged, so the page "
+                                    "<b>%2</b> cannot be shown.</p>")
+                         .arg(fileName.toHtmlEscaped(), page.toHtmlEscaped());
     return QStringLiteral("<html><head><title>Page not found</title></head><body>"
                           "<h2>Page not found</h2>%1"
                           "<p>The help file belongs in the folder of the program. Installing "
@@ -56,7 +55,7 @@ QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
     if (!path.startsWith(u'/'))
         path.prepend(u'/');
     std::optional<QByteArray> bytes;
-    if (File)
+    if (File && !path.endsWith(u'/')) // a folder is no page
         bytes = File->Read(path);
     if (type == QTextDocument::HtmlResource) {
         NotFound = !bytes;
@@ -143,9 +142,8 @@ THelpViewer::THelpViewer(QWidget* owner) : QMainWindow(owner, Qt::Window) {
     connect(Index, &QListWidget::itemClicked, this, openKeyword);
     connect(Index, &QListWidget::itemActivated, this, openKeyword);
     connect(IndexFilter, &QLineEdit::textChanged, this, &THelpViewer::FilterIndex);
-    connect(IndexFilter, &QLineEdit::returnPressed, this, [this, openKeyword] {
-        openKeyword(Index->currentItem());
-    });
+    connect(IndexFilter, &QLineEdit::returnPressed, this,
+            [this, openKeyword] { openKeyword(Index->currentItem()); });
 }
 
 THelpViewer::~THelpViewer() {
@@ -209,8 +207,8 @@ void THelpViewer::LoadContents() {
     std::vector<QTreeWidgetItem*> parents;
     for (const THelpEntry& entry : sitemap(file_->ContentsFile())) {
         parents.resize(std::min<size_t>(parents.size(), static_cast<size_t>(entry.level)));
-        auto* item = parents.empty() ? new QTreeWidgetItem(Contents)
-                                     : new QTreeWidgetItem(parents.back());
+        auto* item =
+            parents.empty() ? new QTreeWidgetItem(Contents) : new QTreeWidgetItem(parents.back());
         item->setText(0, entry.name);
         item->setData(0, LocalRole, entry.local);
         parents.push_back(item);

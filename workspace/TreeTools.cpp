@@ -100,8 +100,8 @@ void FindTreeNode(QTreeWidget* Tree, const std::string& Text) {
     const TNodeSearch search(Text);
     // The selected node's successor in pre-order, collapsed branches included; no wrap.
     QTreeWidgetItem* selected = Tree->currentItem();
-    QTreeWidgetItemIterator it = selected ? QTreeWidgetItemIterator(selected)
-                                          : QTreeWidgetItemIterator(Tree);
+    QTreeWidgetItemIterator it =
+        selected ? QTreeWidgetItemIterator(selected) : QTreeWidgetItemIterator(Tree);
     if (selected)
         ++it;
     for (; *it; ++it) {

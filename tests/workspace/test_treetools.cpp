@@ -87,8 +87,8 @@ private slots:
         QStringList items;
         for (QAction* action : form->PopupMenu1->actions())
             items << action->text();
-        QCOMPARE(items, (QStringList{"Expand Node", "Expand All", "Collapse Node",
-                                     "Collapse All"}));
+        QCOMPARE(items,
+                 (QStringList{"Expand Node", "Expand All", "Collapse Node", "Collapse All"}));
         QCOMPARE(form->PopupMenu1->actions().at(0), form->ExpandNode1);
         QCOMPARE(form->PopupMenu1->actions().at(3), form->CollapseAll1);
         QCOMPARE(form->Button1->text(), QStringLiteral("Tree View"));
@@ -140,10 +140,9 @@ private slots:
         form->ExpandAll1->trigger();
         form->TreeView1->setCurrentItem(Node("Operations with 1 list\\Basic"));
         form->CollapseNode1->trigger();
-        QCOMPARE(Branches(false),
-                 (QStringList{"Operations with 1 list\\Basic",
-                              "Operations with 1 list\\Basic\\Sorting",
-                              "Operations with 1 list\\Basic\\Export"}));
+        QCOMPARE(Branches(false), (QStringList{"Operations with 1 list\\Basic",
+                                               "Operations with 1 list\\Basic\\Sorting",
+                                               "Operations with 1 list\\Basic\\Export"}));
         QCOMPARE(Selected(), QStringLiteral("Operations with 1 list\\Basic"));
     }
 
@@ -162,9 +161,8 @@ private slots:
         form->TreeView1->setCurrentItem(Node("Operations with 1 list\\Basic\\Sorting\\A...Z"));
         QVERIFY(form->Button3->isEnabled());
         form->CollapseAll1->trigger();
-        QVERIFY(form->Button3->isEnabled() ==
-                (form->TreeView1->currentItem() &&
-                 form->TreeView1->currentItem()->childCount() == 0));
+        QVERIFY(form->Button3->isEnabled() == (form->TreeView1->currentItem() &&
+                                               form->TreeView1->currentItem()->childCount() == 0));
     }
 
     // --- Find ---
@@ -173,22 +171,36 @@ private slots:
         QTest::addColumn<QString>("start"); // the selected node; empty for none
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("found"); // the selected node afterwards
-        QTest::newRow("first match from the top")
-            << "" << "list" << "Creation\\Lists of numbers";
+        QTest::newRow("first match from the top") << ""
+                                                  << "list"
+                                                  << "Creation\\Lists of numbers";
         QTest::newRow("then its child") << "Creation\\Lists of numbers"
-                                        << "list" << "Creation\\Lists of numbers\\Simple list";
+                                        << "list"
+                                        << "Creation\\Lists of numbers\\Simple list";
         QTest::newRow("then the next branch") << "Creation\\Lists of numbers\\Simple list"
-                                              << "list" << "Creation\\Lists of files";
-        QTest::newRow("case is ignored") << "" << "TEST" << "Custom development\\Test";
-        QTest::newRow("a path is not a text") << "Editing" << "Clipboard\\Cut" << "Editing";
-        QTest::newRow("no wrap after the last match")
-            << "Custom development\\Test\\3" << "list" << "Custom development\\Test\\3";
-        QTest::newRow("the selected node itself is passed")
-            << "Editing\\Clipboard\\Cut" << "Cut" << "Editing\\Clipboard\\Cut";
-        QTest::newRow("empty text does nothing") << "Editing" << "" << "Editing";
-        QTest::newRow("no match from the top leaves no selection") << "" << "zzz" << "";
-        QTest::newRow("searches on below a branch")
-            << "Operations with 1 list" << "a" << "Operations with 1 list\\Basic";
+                                              << "list"
+                                              << "Creation\\Lists of files";
+        QTest::newRow("case is ignored") << ""
+                                         << "TEST"
+                                         << "Custom development\\Test";
+        QTest::newRow("a path is not a text") << "Editing"
+                                              << "Clipboard\\Cut"
+                                              << "Editing";
+        QTest::newRow("no wrap after the last match") << "Custom development\\Test\\3"
+                                                      << "list"
+                                                      << "Custom development\\Test\\3";
+        QTest::newRow("the selected node itself is passed") << "Editing\\Clipboard\\Cut"
+                                                            << "Cut"
+                                                            << "Editing\\Clipboard\\Cut";
+        QTest::newRow("empty text does nothing") << "Editing"
+                                                 << ""
+                                                 << "Editing";
+        QTest::newRow("no match from the top leaves no selection") << ""
+                                                                   << "zzz"
+                                                                   << "";
+        QTest::newRow("searches on below a branch") << "Operations with 1 list"
+                                                    << "a"
+                                                    << "Operations with 1 list\\Basic";
     }
     void findSelectsTheNextMatchingNode() {
         QFETCH(QString, start);
@@ -216,9 +228,10 @@ private slots:
     }
 
     void findMatchesAnsiTextOfCustomNodes() {
-        LoadCustom("\xd0\xe0\xe7\xe1\xee\xf0\r\n"); // Разбор
+        LoadCustom("\xd0\xe0\xe7\xe1\xee\xf0\r\n");    // Разбор
         FindTreeNode(form->TreeView1, "\xf0\xe0\xe7"); // раз
-        QCOMPARE(form->TreeView1->currentItem(), Node("Custom development\\\xd0\xe0\xe7\xe1\xee\xf0"));
+        QCOMPARE(form->TreeView1->currentItem(),
+                 Node("Custom development\\\xd0\xe0\xe7\xe1\xee\xf0"));
     }
 
     void findWindowIsModelessAndFindNextSearchesOn() {

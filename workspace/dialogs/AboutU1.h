@@ -22,11 +22,11 @@ public:
     static QString SiteAddress();
     static QString MailAddress();
 
-    QLabel* Image1; // the program's icon
-    QLabel* Label1; // "Quorvane"
-    QLabel* Label2; // the version
-    QLabel* Label4; // the web page: a link
-    QLabel* Label5; // the mail address: a link
+    QLabel* Image1;       // the program's icon
+    QLabel* Label1;       // "Quorvane"
+    QLabel* Label2;       // the version
+    QLabel* Label4;       // the web page: a link
+    QLabel* Label5;       // the mail address: a link
     QPushButton* Button1; // OK
 
     void Label4Click();

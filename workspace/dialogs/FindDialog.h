@@ -28,7 +28,7 @@ public:
     void Execute();
 
     QLabel* Label1;
-    QLineEdit* Edit1;           // "Find what", at most MaxFindText characters
+    QLineEdit* Edit1;            // "Find what", at most MaxFindText characters
     QPushButton* FindNextButton; // enabled while there is a search text
     QPushButton* CancelButton;
 

@@ -92,8 +92,14 @@ private:
 
 // The part of the built-in tree that the rules look at.
 const Lines DesignTree = {
-    "Creation",           "  Lists of numbers", "Custom development", "  Information",
-    "  Test",             "    1",              "    2",              "    3",
+    "Creation",
+    "  Lists of numbers",
+    "Custom development",
+    "  Information",
+    "  Test",
+    "    1",
+    "    2",
+    "    3",
 };
 
 TStringList LinesOf(const Lines& lines) {
@@ -141,11 +147,7 @@ const RuleCase RuleCases[] = {
      4},
     {"FirstPlainLineFollowsTest", Design, {"a"}, With(Design, {"  a"}), 2},
     {"FirstChildLineGoesUnderTestAfter3", Design, {">a"}, With(Design, {"    a"}), 3},
-    {"StepUpFromTestThenPlainLineIsTopLevel",
-     Design,
-     {"<", "a"},
-     With(Design, {"a"}),
-     1},
+    {"StepUpFromTestThenPlainLineIsTopLevel", Design, {"<", "a"}, With(Design, {"a"}), 1},
     {"StepUpTwiceReachesTheRootPosition",
      Design,
      {"<", "<", ">a", ">b", "c"},
