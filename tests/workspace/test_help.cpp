@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -344,6 +345,22 @@ private slots:
         QCOMPARE(Page(), QStringLiteral("projects.htm"));
     }
 
+    void theViewerNeverKeepsTheProgramRunning() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->Help2->trigger();
+        QVERIFY(HelpViewer->isVisible());
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, form.get(), [this] { form->close(); });
+        QTimer guard; // only against a hang: the loop must end by itself
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        guard.start(10000);
+        QApplication::exec();
+        QVERIFY(guard.isActive());
+        QCOMPARE(lastClosed.count(), 1);
+    }
+
     // --- About ---
 
     void aboutShowsTheProductItsVersionAndItsLinks() {
@@ -393,7 +410,7 @@ private slots:
         form->About1->trigger();
         QVERIFY(d->Ran());
         QVERIFY(stayedOpen);
-        QCOMPARE(site, QStringLiteral("https://www.example.com/quorvane"));
+        QCOMPARE(site, QStringLiteral("www.example.com/quorvane"));
         QCOMPARE(mail, QStringLiteral("quorvane@example.com"));
         QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/quorvane")),
                                       QUrl(QStringLiteral("mailto:quorvane@example.com"))}));
@@ -402,25 +419,28 @@ private slots:
     void aboutTakesItsAddressesFromTheSettings() {
         {
             const auto settings = OpenSettings();
-            settings->setValue("About/Site", "https://lists.example.org/");
+            settings->setValue("About/Site", "HTTPS://lists.example.org/");
             settings->setValue("About/Mail", "team@example.org");
         }
         QList<QUrl> opened;
         for (int showing = 0; showing < 2; ++showing) { // no state from one showing to the next
             auto d = WhenModal<TAboutForm>([&](TAboutForm& f) {
-                QCOMPARE(f.Label4->text(), QStringLiteral("https://lists.example.org/"));
+                QCOMPARE(f.Label4->text(), QStringLiteral("lists.example.org/"));
                 QCOMPARE(f.Label5->text(), QStringLiteral("team@example.org"));
                 QVERIFY(f.Label4->width() >= f.Label4->sizeHint().width());
-                DesktopOpener::captureNextOpen();
-                QTest::mouseClick(f.Label5, Qt::LeftButton, {}, f.Label5->rect().center());
-                opened += DesktopOpener::takeCaptured();
+                for (QLabel* link : {f.Label4, f.Label5}) {
+                    DesktopOpener::captureNextOpen();
+                    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+                    opened += DesktopOpener::takeCaptured();
+                }
                 QTest::keyClick(&f, Qt::Key_Return); // Enter closes it too
             });
             form->About1->trigger();
             QVERIFY(d->Ran());
         }
-        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:team@example.org")),
-                                      QUrl(QStringLiteral("mailto:team@example.org"))}));
+        const QList<QUrl> once = {QUrl(QStringLiteral("https://lists.example.org/")),
+                                  QUrl(QStringLiteral("mailto:team@example.org"))};
+        QCOMPARE(opened, once + once);
         OpenSettings()->remove("About");
     }
 

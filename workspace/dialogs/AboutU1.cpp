@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <cstring>
+
 QPointer<TAboutForm> AboutForm;
 
 namespace {
@@ -68,8 +70,15 @@ QString TAboutForm::MailAddress() {
 }
 
 void TAboutForm::FormShow() {
-    Label4->setText(SiteAddress());
-    Label5->setText(MailAddress());
+    site_ = SiteAddress();
+    mail_ = MailAddress();
+    // The web address as people write it: the box is narrow.
+    QString shown = site_;
+    for (const char* scheme : {"https://", "http://"})
+        if (shown.startsWith(QLatin1StringView(scheme), Qt::CaseInsensitive))
+            shown.remove(0, static_cast<qsizetype>(std::strlen(scheme)));
+    Label4->setText(shown);
+    Label5->setText(mail_);
     for (auto [label, top] : {std::pair{Label4, 96}, std::pair{Label5, 120}}) {
         label->adjustSize();
         label->move(94, top);
@@ -79,9 +88,9 @@ void TAboutForm::FormShow() {
 
 void TAboutForm::Label4Click() {
     // What the desktop makes of it is not reported; the box stays open.
-    DesktopOpener::Open(QUrl(Label4->text()));
+    DesktopOpener::Open(QUrl(site_));
 }
 
 void TAboutForm::Label5Click() {
-    DesktopOpener::Open(QUrl(QStringLiteral("mailto:") + Label5->text()));
+    DesktopOpener::Open(QUrl(QStringLiteral("mailto:") + mail_));
 }

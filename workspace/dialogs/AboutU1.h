@@ -34,6 +34,10 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    QString site_; // as the settings gave them at this showing
+    QString mail_;
 };
 
 extern QPointer<TAboutForm> AboutForm;
