@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 /// Base of every error the system raises; its message is what the user is shown.
@@ -47,3 +48,11 @@ class EMaskException : public Exception {
 
 /// printf-style formatting into a std::string (%s takes a const char*).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// A whole text as a 32-bit integer: leading blanks (spaces only), an optional sign, then
+/// decimal digits in the 32-bit signed range, or up to eight significant hexadecimal
+/// digits after "$", "x", "X", "0x" or "0X" (taken as the 32 bits of the value); nothing
+/// may follow. False when the text is no such number.
+bool TryStrToInt(std::string_view text, int& value);
+/// TryStrToInt or EConvertError "'%s' is not a valid integer value".
+int StrToInt(std::string_view text);

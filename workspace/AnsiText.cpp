@@ -2,7 +2,6 @@
 
 #include "CodePages.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
@@ -70,10 +69,77 @@ std::string NodeText(const QTreeWidgetItem& node) {
     return QStringToAnsi(node.text(0));
 }
 
+namespace {
+
+// A byte that is not part of valid UTF-8 travels as a lone low surrogate, as an escape that
+// no real character uses, so that any name Linux allows comes back byte for byte.
+constexpr char16_t ByteEscape = 0xDC00;
+
+// The length of the valid UTF-8 sequence at p, or 0.
+size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
+    const unsigned char b = *p;
+    size_t n;
+    char32_t c;
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (static_cast<size_t>(end - p) < n)
+        return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (p[i] & 0x3F);
+    }
+    const bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
+    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    return overlong || surrogate || c > 0x10FFFF ? 0 : n;
+}
+
+} // namespace
+
 QString PathToQString(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    QString result;
+    result.reserve(static_cast<qsizetype>(path.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(path.data());
+    const auto* const end = p + path.size();
+    while (p < end) {
+        const size_t n = Utf8Length(p, end);
+        if (n == 0) {
+            result += QChar(static_cast<char16_t>(ByteEscape + *p++));
+            continue;
+        }
+        result += QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(n));
+        p += n;
+    }
+    return result;
 }
 
 std::string QStringToPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    std::string result;
+    result.reserve(static_cast<size_t>(path.size()));
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        const bool afterHigh = i > 0 && path[i - 1].isHighSurrogate();
+        if (c >= ByteEscape + 0x80 && c <= ByteEscape + 0xFF && !afterHigh) {
+            result += static_cast<char>(c - ByteEscape);
+            continue;
+        }
+        const qsizetype n =
+            path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        result += QStringView(path).mid(i, n).toUtf8().toStdString();
+        i += n - 1;
+    }
+    return result;
 }

@@ -31,7 +31,9 @@ void SetNodeText(QTreeWidgetItem& node, std::string_view text);
 /// The ANSI bytes of a node's text.
 std::string NodeText(const QTreeWidgetItem& node);
 
-/// A path (the file system's bytes) as the desktop shows it, through the file-name codec.
+/// A path (the file system's bytes) as the desktop shows it: UTF-8, the file-name codec. A byte
+/// that is no part of valid UTF-8 becomes the lone surrogate U+DC00 plus the byte.
 QString PathToQString(std::string_view path);
-/// A path typed or chosen in a widget, as the file system's bytes.
+/// A path typed or chosen in a widget, as the file system's bytes; such a surrogate becomes
+/// its byte again.
 std::string QStringToPath(const QString& path);

@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 class QTime;
 class QLocale;
 class TFindDialog;
+class TSettingsStore;
 class TSnapSplitter;
 class TStatusBar;
 
@@ -173,6 +174,27 @@ public:
     /// Writes list n as an HTML page.
     void ExportListToHtml(int n, const std::string& FileName);
 
+    // Projects and the recent projects (ProjectCommands.cpp). A failure to read or write a
+    // project file is raised, never answered by false.
+    /// Resets the workspace; false when the save-changes question stopped it.
+    bool NewProject();
+    /// Opens FileName, or the file the open dialog gives when it is empty; false when the
+    /// dialog or the save-changes question stopped it.
+    bool OpenProject(const std::string& FileName);
+    /// Writes the project to its file, or runs SaveProjectAs when it has none.
+    bool SaveProject();
+    /// Writes the project to the file the save dialog gives; false on cancel.
+    bool SaveProjectAs();
+    bool SaveProjectToFile(const std::string& FileName);
+    /// Replaces the project's name, comment and lists by the file's, or leaves them all
+    /// as they were when the file fails to read.
+    bool LoadProjectFromFile(const std::string& FileName);
+    void ReadRecentFiles(TSettingsStore& Store);
+    void WriteRecentFiles(TSettingsStore& Store);
+    void AddRecentFile(const std::string& FileName);
+    void RebuildReopenMenu();
+    void ReopenItemClick(QObject* Sender);
+
     // Start-up and shutdown.
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
@@ -230,6 +252,11 @@ private:
     QToolButton* AddToolButton(const char* name, int picture, const char* hint,
                                void (TForm1::*handler)(QObject*));
     void PaintCard(int n, const QColor& colour);
+    /// The save-changes question: true when the command may go on.
+    bool AskSaveChanges();
+    void ShowCaption();
+    /// The cards, check marks, caption, current list and column after a project came in.
+    void ShowWholeProject();
 
     /// Connects a signal to a handler, which gets sender (by default the signal's
     /// source) as Sender; an error leaving the handler goes to the application's
@@ -245,4 +272,5 @@ private:
 
     int screenHeight_;
     QWidget* cardColumn_ = nullptr; // the scrolled widget that holds the cards
+    bool recentFilesRead_ = false;  // the stored recent projects were read whole
 };

@@ -60,6 +60,15 @@ QPushButton* TDialogForm::AddCancelButton(const char* name, int left, int top, i
     return button;
 }
 
+void TDialogForm::SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* before = nullptr;
+    for (QWidget* control : controls) {
+        if (before)
+            setTabOrder(before, control);
+        before = control;
+    }
+}
+
 void TDialogForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow();

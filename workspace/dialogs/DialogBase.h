@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <vector>
 
 class QLabel;
@@ -59,6 +60,9 @@ protected:
     QPushButton* AddOkButton(const char* name, int left, int top, int anchors = akLeft | akTop);
     /// The Cancel button: modal result mrCancel (Esc presses it too).
     QPushButton* AddCancelButton(const char* name, int left, int top, int anchors = akLeft | akTop);
+
+    /// Tab visits the controls in this order.
+    void SetTabOrder(std::initializer_list<QWidget*> controls);
 
     /// Runs at every showing, before the dialog appears.
     virtual void FormShow() {}

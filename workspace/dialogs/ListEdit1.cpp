@@ -44,12 +44,7 @@ TListEditForm::TListEditForm(QWidget* parent)
     Memo2 = Place(NewMemo(this, true), "Memo2", 80, 232, 273, 73, akLeft | akRight | akBottom);
     Button1 = AddOkButton("Button1", 240, 328, akRight | akBottom);
     Button2 = AddCancelButton("Button2", 336, 328, akRight | akBottom);
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Memo1);
-    setTabOrder(Memo1, Button3);
-    setTabOrder(Button3, Memo2);
-    setTabOrder(Memo2, Button1);
-    setTabOrder(Button1, Button2);
+    SetTabOrder({Edit1, Edit2, Memo1, Button3, Memo2, Button1, Button2});
     connect(Button3, &QPushButton::clicked, this, &TListEditForm::Button3Click);
 
     // FormCreate: the text boxes show the content font.

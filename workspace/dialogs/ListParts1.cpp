@@ -20,11 +20,7 @@ TListPartsForm::TListPartsForm(QWidget* parent)
     CheckBox4 = box("CheckBox4", "Comment", 93);
     Button1 = AddOkButton("Button1", 160, 152);
     Button2 = AddCancelButton("Button2", 249, 152);
-    setTabOrder(CheckBox1, CheckBox2);
-    setTabOrder(CheckBox2, CheckBox3);
-    setTabOrder(CheckBox3, CheckBox4);
-    setTabOrder(CheckBox4, Button1);
-    setTabOrder(Button1, Button2);
+    SetTabOrder({CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button1, Button2});
 }
 
 void TListPartsForm::FormShow() {

@@ -20,8 +20,7 @@ TSelect1ListForm::TSelect1ListForm(QWidget* parent)
     ComboBox1 = Place(NewListChoiceBox(this), "ComboBox1", 72, 40, 225, 21);
     Button1 = AddOkButton("Button1", 152, 104);
     Button2 = AddCancelButton("Button2", 241, 104);
-    setTabOrder(ComboBox1, Button1);
-    setTabOrder(Button1, Button2);
+    SetTabOrder({ComboBox1, Button1, Button2});
     Button1->setEnabled(false);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this](int index) { Button1->setEnabled(index >= 0); });

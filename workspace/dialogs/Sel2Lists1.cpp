@@ -18,10 +18,7 @@ TSelect2ListsForm::TSelect2ListsForm(QWidget* parent)
     ComboBox3 = Place(NewListChoiceBox(this), "ComboBox3", 80, 101, 225, 21);
     Button1 = AddOkButton("Button1", 152, 152);
     Button2 = AddCancelButton("Button2", 246, 152);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, ComboBox3);
-    setTabOrder(ComboBox3, Button1);
-    setTabOrder(Button1, Button2);
+    SetTabOrder({ComboBox1, ComboBox2, ComboBox3, Button1, Button2});
     Button1->setEnabled(false);
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
         connect(box, &QComboBox::currentIndexChanged, this, &TSelect2ListsForm::UpdateOk);
