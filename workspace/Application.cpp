@@ -2,10 +2,12 @@
 
 #include "AnsiText.h"
 #include "MessageBox.h"
+#include "ProgramIcon.h"
 #include "SysUtils.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quorvane"));
+    setWindowIcon(ProgramIcon()); // every window's, in the title bar and the task switcher
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "AboutU1.h"
 #include "ListEdit1.h"
 #include "ListParts1.h"
 #include "MainForm.h"
@@ -20,6 +21,7 @@ TForm1* CreateForms(std::optional<int> screenHeight) {
     Select2ListsForm = new TSelect2ListsForm(Form1);
     ListPartsForm = new TListPartsForm(Form1);
     Select1ListForm = new TSelect1ListForm(Form1);
+    AboutForm = new TAboutForm(Form1);
     SimpleFileListForm = new TSimpleFileListForm(Form1);
     SimpleNumberListForm = new TSimpleNumberListForm(Form1);
 

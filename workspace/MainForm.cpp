@@ -113,6 +113,7 @@ TForm1::TForm1(std::optional<int> screenHeight)
     BuildStatusBar();
     BuildColumnAndPanel();
     BuildTree();
+    BuildTreeTools();
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
 
     Guarded([this] { FormCreate(this); });

@@ -29,6 +29,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QTime;
 class QLocale;
+class TFindDialog;
 class TSettingsStore;
 class TSnapSplitter;
 class TStatusBar;
@@ -59,6 +60,10 @@ extern int CheckedCount;
 
 /// The operation path of a node: the node texts from the top down, joined by "\".
 std::string GetNodePath(const QTreeWidgetItem* Node);
+/// Selects and reveals the next node after the selected one (the first node when none is
+/// selected), in pre-order over every node, whose text contains Text ignoring case; nothing
+/// when there is none.
+void FindTreeNode(QTreeWidget* Tree, const std::string& Text);
 /// The time as the status bar shows it: the locale's long time format, without time zone.
 QString LongTimeText(const QTime& time, const QLocale& locale);
 
@@ -126,6 +131,14 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
 
+    // The tree's popup menu and its find window (TreeTools.cpp).
+    QMenu* PopupMenu1;
+    QAction* ExpandNode1;
+    QAction* ExpandAll1;
+    QAction* CollapseNode1;
+    QAction* CollapseAll1;
+    TFindDialog* FindDialog1 = nullptr; // created by the first "Find..."
+
     // The shared file dialogs of the list commands, the HTML export and the projects.
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;
@@ -187,6 +200,8 @@ public:
     void FormDestroy(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
     void LoadCustomOperations();
+    /// Adds the nodes of the custom operations file in folder (ending with "/") to the tree.
+    void LoadCustomOperationsFrom(const std::string& folder);
     void LoadSettings();
     void SaveSettings();
 
@@ -206,6 +221,11 @@ public:
     void About1Click(QObject* Sender);
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
+    void ExpandNode1Click(QObject* Sender);
+    void ExpandAll1Click(QObject* Sender);
+    void CollapseNode1Click(QObject* Sender);
+    void CollapseAll1Click(QObject* Sender);
+    void FindDialog1Find(QObject* Sender);
     void TreeView1DblClick(QObject* Sender);
     void TreeView1Change(QObject* Sender, QTreeWidgetItem* Node);
     void ListPanelClick(QObject* Sender);
@@ -223,6 +243,7 @@ private:
     void BuildStatusBar();
     void BuildColumnAndPanel();
     void BuildTree();
+    void BuildTreeTools();
     /// Runs the request in hand; false when it ended silently (a dialog was cancelled).
     bool Perform(TOperation operation, bool& readsOnly);
     bool ListPartsFlow(TOperation operation);
