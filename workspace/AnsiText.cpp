@@ -70,7 +70,7 @@ std::string MemoText(const QPlainTextEdit& memo) {
     return result;
 }
 
-void SetMemoText(QPlainTextEdit& memo, std::string_view text) {
+QString MemoLines(std::string_view text) {
     // A document breaks lines at LF only; a lone CR would show as a box.
     const CodePages& pages = CodePages::Current();
     QString lines(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
@@ -87,6 +87,11 @@ void SetMemoText(QPlainTextEdit& memo, std::string_view text) {
         }
     }
     lines.truncate(out - start);
+    return lines;
+}
+
+void SetMemoText(QPlainTextEdit& memo, std::string_view text) {
+    const QString lines = MemoLines(text);
     // A hidden box learns its size only when it is first shown, and then lays out every
     // line again; with many lines that costs more than putting them in. Let it learn its
     // size now, while it is still empty.

@@ -25,6 +25,8 @@ std::string QStringToAnsi(const QString& text);
 std::string MemoText(const QPlainTextEdit& memo);
 /// Puts ANSI text into a memo: every line break (CR LF, a lone CR or LF) is one line break.
 void SetMemoText(QPlainTextEdit& memo, std::string_view text);
+/// ANSI text as a memo's document holds it: every line break (CR LF, a lone CR or LF) one LF.
+QString MemoLines(std::string_view text);
 
 /// A tree node that keeps its ANSI bytes beside the text it shows.
 void SetNodeText(QTreeWidgetItem& node, std::string_view text);

@@ -112,18 +112,21 @@ void TForm1::EditListClick(QObject* Sender) {
     TListEditForm& form = *ListEditForm;
     form.Edit1->setText(AnsiToQString(list.Name));
     form.Edit2->setText(PathToQString(list.FileName));
-    SetMemoText(*form.Memo1, list.Items.Text());
+    form.SetItemsText(list.Items.Text());
     SetMemoText(*form.Memo2, list.Comment);
     const bool ok = form.ShowModal() == mrOk;
     if (ok) {
         list.Name = QStringToAnsi(form.Edit1->text());
         list.FileName = QStringToPath(form.Edit2->text());
         list.Items.SetSorted(false);
-        list.Items.SetText(MemoText(*form.Memo1));
+        // A box the user left alone holds the list's own text form.
+        if (form.ItemsChanged())
+            list.Items.SetText(form.ItemsText());
+        else
+            list.Items.SetTextOf(list.Items);
         list.Comment = MemoText(*form.Memo2);
     }
-    // The hidden dialog need not hold a copy of a long list until its next showing.
-    form.Memo1->clear();
+    form.ReleaseItems();
     if (!ok)
         return;
     RefreshList(n);

@@ -400,6 +400,45 @@ private slots:
         QCOMPARE(List(6).Labels[0]->text(), QStringLiteral("List #6 - 0 items"));
     }
 
+    void editOfALongListWorksOnTheWholeList_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("result"); // "same", "same and tail", "empty"
+        QTest::newRow("OK at once keeps every item") << "ok"
+                                                     << "same";
+        QTest::newRow("typing at the end types after the last item") << "type"
+                                                                     << "same and tail";
+        QTest::newRow("Clear while the box fills") << "clear"
+                                                   << "empty";
+        QTest::newRow("Cancel") << "cancel"
+                                << "same";
+    }
+    void editOfALongListWorksOnTheWholeList() {
+        QFETCH(QString, action);
+        QFETCH(QString, result);
+        Lines lines;
+        for (int i = 0; i < 60000; ++i)
+            lines.push_back(i % 7 == 0 ? std::string() : "item " + std::to_string(i));
+        SetItems(2, lines);
+        auto dialog = WhenModal<TListEditForm>([&action](TListEditForm& f) {
+            if (action == "type") {
+                // The first key completes the box, so Ctrl+End reaches the real end.
+                QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(f.Memo1, QStringLiteral("tail"));
+            } else if (action == "clear") {
+                f.Button3->click();
+            }
+            (action == "cancel" ? f.Button2 : f.Button1)->click();
+        });
+        ClickLink(2, 1);
+        QVERIFY(dialog->Ran());
+        if (result == "empty")
+            lines.clear();
+        else if (result == "same and tail")
+            lines.push_back("tail");
+        QCOMPARE(ItemsOf(2), lines);
+        QCOMPARE(ListEditForm->Memo1->document()->blockCount(), 1); // nothing held meanwhile
+    }
+
     // --- "Open..." ---
 
     void openReadsTheFileAndTakesItsPath() {
