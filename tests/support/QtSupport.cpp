@@ -1,6 +1,10 @@
 #include "QtSupport.h"
 
+#include "MainForm.h"
+
 #include <QDir>
+#include <QSignalSpy>
+#include <QTreeWidget>
 
 namespace testsupport {
 
@@ -20,6 +24,24 @@ void ModalDriver::Poll() {
     ran_ = true;
     timer_.stop();
     act_(modal);
+}
+
+QTreeWidgetItem* NodeAt(QTreeWidget* tree, const std::string& path) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (GetNodePath(*it) == path)
+            return *it;
+    return nullptr;
+}
+
+bool ClosingEndsTheProgram(QWidget* main) {
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, main, [main] { main->close(); });
+    QTimer guard; // only against a hang: the loop must end by itself
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    QApplication::exec();
+    return guard.isActive() && lastClosed.count() == 1;
 }
 
 void UsePrivateSettings() {

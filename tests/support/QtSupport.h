@@ -9,8 +9,12 @@
 #include <QTest>
 #include <QTimer>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -40,6 +44,13 @@ template <class Form> std::unique_ptr<ModalDriver> WhenModal(std::function<void(
         [](QWidget* w) { return qobject_cast<Form*>(w) != nullptr; },
         [act](QWidget* w) { act(*qobject_cast<Form*>(w)); });
 }
+
+/// The node of the tree whose operation path ("Editing\\Clipboard\\Cut") is path, or null.
+QTreeWidgetItem* NodeAt(QTreeWidget* tree, const std::string& path);
+
+/// Closes main from inside the running event loop, as a user does, and answers whether the
+/// loop then ended by itself (after the last window closed) rather than hanging.
+bool ClosingEndsTheProgram(QWidget* main);
 
 /// Points the program's settings at a file in a fresh folder for the rest of the run.
 void UsePrivateSettings();

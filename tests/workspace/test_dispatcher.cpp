@@ -90,10 +90,7 @@ private:
     std::unique_ptr<TForm1> form;
 
     QTreeWidgetItem* Node(const std::string& path) {
-        for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it)
-            if (GetNodePath(*it) == path)
-                return *it;
-        return nullptr;
+        return testsupport::NodeAt(form->TreeView1, path);
     }
 
     // Selects the node and presses "Start", as a user does.

@@ -350,15 +350,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->Help2->trigger();
         QVERIFY(HelpViewer->isVisible());
-        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-        QTimer::singleShot(0, form.get(), [this] { form->close(); });
-        QTimer guard; // only against a hang: the loop must end by itself
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
-        guard.start(10000);
-        QApplication::exec();
-        QVERIFY(guard.isActive());
-        QCOMPARE(lastClosed.count(), 1);
+        QVERIFY(testsupport::ClosingEndsTheProgram(form.get()));
     }
 
     // --- About ---

@@ -93,19 +93,8 @@ private:
 
     // Runs a leaf of the operations tree as a user does: select it, press "Start".
     void RunFromTree(const QString& path) {
-        const QStringList texts = path.split(u'\\');
-        QTreeWidgetItem* node = nullptr;
-        for (const QString& text : texts) {
-            const int count = node ? node->childCount() : form->TreeView1->topLevelItemCount();
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; i < count && !next; ++i) {
-                QTreeWidgetItem* child = node ? node->child(i) : form->TreeView1->topLevelItem(i);
-                if (child->text(0) == text)
-                    next = child;
-            }
-            QVERIFY2(next, qPrintable(path));
-            node = next;
-        }
+        QTreeWidgetItem* node = testsupport::NodeAt(form->TreeView1, path.toStdString());
+        QVERIFY2(node, qPrintable(path));
         form->TreeView1->setCurrentItem(node);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
     }

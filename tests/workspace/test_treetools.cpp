@@ -35,10 +35,7 @@ private:
     std::unique_ptr<TForm1> form;
 
     QTreeWidgetItem* Node(const std::string& path) {
-        for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it)
-            if (GetNodePath(*it) == path)
-                return *it;
-        return nullptr;
+        return testsupport::NodeAt(form->TreeView1, path);
     }
 
     QString Selected() {
@@ -282,15 +279,7 @@ private slots:
         TFindDialog* find = form->FindDialog1;
         QVERIFY(find->isVisible());
         // The program runs until the main window closes, as it does for a user.
-        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-        QTimer::singleShot(0, form.get(), [this] { form->close(); });
-        QTimer guard; // only against a hang: the loop must end by itself
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
-        guard.start(10000);
-        QApplication::exec();
-        QVERIFY(guard.isActive());
-        QCOMPARE(lastClosed.count(), 1);
+        QVERIFY(testsupport::ClosingEndsTheProgram(form.get()));
         QVERIFY(!find->isVisible());
     }
 
