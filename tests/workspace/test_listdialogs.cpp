@@ -211,6 +211,28 @@ private slots:
         QCOMPARE(d.Memo2->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
 
+    void labelsStayClearOfTheirControlsInALargerFont() {
+        const QList<TDialogForm*> dialogs = form->findChildren<TDialogForm*>();
+        QVERIFY(dialogs.size() >= 6);
+        for (TDialogForm* d : dialogs) {
+            if (d->objectName() == "AboutForm")
+                continue; // it keeps its design fonts
+            d->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+            for (QLabel* label : d->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                QVERIFY(label->x() >= 0);
+                for (QWidget* other : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    const QRect g = other->geometry();
+                    const bool beside = !qobject_cast<QLabel*>(other) && g.left() > label->x() &&
+                                        g.top() < label->geometry().bottom() &&
+                                        g.bottom() > label->y();
+                    if (beside)
+                        QVERIFY2(label->geometry().right() < g.left(),
+                                 qPrintable(d->objectName() + "." + label->objectName()));
+                }
+            }
+        }
+    }
+
     void contentFontWhereCalibriIsInstalled_data() {
         QTest::addColumn<QStringList>("families");
         QTest::addColumn<bool>("calibri");

@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <limits>
+
 TDialogForm::TDialogForm(QWidget* parent, const char* name, const char* caption, int clientWidth,
                          int clientHeight, Border border)
     : QDialog(parent), design_(clientWidth, clientHeight) {
@@ -40,7 +43,7 @@ QLabel* TDialogForm::AddLabel(const char* name, const char* text, int left, int 
     auto* label = new QLabel(QString::fromLatin1(text), this);
     label->setTextFormat(Qt::PlainText);
     label->adjustSize();
-    autoSized_.push_back(label);
+    autoSized_.push_back({label, left});
     return Place(label, name, left, top, label->width(), label->height(), anchors);
 }
 
@@ -87,14 +90,34 @@ void TDialogForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::FontChange)
         return;
-    // Labels keep fitting their text in the window's new font.
-    for (QLabel* label : autoSized_) {
+    FitLabels();
+    FollowAnchors();
+}
+
+void TDialogForm::FitLabels() {
+    constexpr int Gap = 4;    // between a label and the control it names
+    constexpr int Margin = 4; // from the window's edge
+    for (const auto& [label, designLeft] : autoSized_) {
         label->adjustSize();
+        Anchored* own = nullptr;
         for (Anchored& a : anchored_)
             if (a.control == label)
-                a.design.setSize(label->size());
+                own = &a;
+        if (!own)
+            continue;
+        // A label wider in this font than in the design moves left, clear of the control
+        // beside it, rather than run under it.
+        QRect r(QPoint(designLeft, own->design.top()), label->size());
+        int room = std::numeric_limits<int>::max();
+        for (const Anchored& a : anchored_)
+            if (a.control != label && !qobject_cast<QLabel*>(a.control) &&
+                a.design.left() >= designLeft && a.design.top() < r.bottom() &&
+                a.design.bottom() > r.top())
+                room = std::min(room, a.design.left() - Gap);
+        if (r.right() >= room)
+            r.moveLeft(std::max(Margin, room - r.width()));
+        own->design = r;
     }
-    FollowAnchors();
 }
 
 void TDialogForm::FollowAnchors() {

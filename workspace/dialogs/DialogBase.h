@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -73,6 +74,7 @@ protected:
 
 private:
     void PlaceWidget(QWidget* control, const char* name, const QRect& design, int anchors);
+    void FitLabels();
     void FollowAnchors();
 
     struct Anchored {
@@ -81,7 +83,7 @@ private:
         int anchors;
     };
     std::vector<Anchored> anchored_;
-    std::vector<QLabel*> autoSized_;
+    std::vector<std::pair<QLabel*, int>> autoSized_; // with its design left edge
     QSize design_;
 };
 
