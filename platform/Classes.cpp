@@ -2,6 +2,7 @@
 #include "Memory.h"
 
 #include "Collation.h"
+#include "Parallel.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -110,7 +111,22 @@ void sortItemsByText(std::vector<TStringList::Item>& items) {
 }
 } // namespace
 
+std::vector<TStringList::Item> TakeItems(std::vector<TStringList::Item>& items,
+                                         const std::vector<uint32_t>& from) {
+    std::vector<TStringList::Item> taken(from.size());
+    ForBlocks(from.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            taken[i] = std::move(items[from[i]]);
+    });
+    return taken;
+}
+
 void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& order) {
+    if (order.size() >= ParallelFrom) {
+        // The cycles of an in-place permutation do not split over cores; a second array does.
+        items = TakeItems(items, order);
+        return;
+    }
     // Cycle by cycle, so that no second item array is needed.
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] == i)
@@ -228,10 +244,10 @@ void TStringList::SortKeepingFirstOfEqual() {
     // equal items, in ascending order; without moving the list once per item.
     const SortKeys keys(items_.size(), itemText, &items_);
     const SortKeys::Ordering sorted = keys.Order(true);
-    std::vector<Item> kept;
+    std::vector<uint32_t> kept;
     kept.reserve(items_.size());
     for (size_t k = 0; k < sorted.order.size(); ++k)
         if (sorted.startsGroup[k])
-            kept.push_back(std::move(items_[sorted.order[k]]));
-    items_ = std::move(kept);
+            kept.push_back(sorted.order[k]);
+    items_ = TakeItems(items_, kept);
 }

@@ -1,6 +1,7 @@
 #include "Collation.h"
 
 #include "CodePages.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -386,13 +387,17 @@ int Collation::CompareIcu(std::string_view a, std::string_view b) const {
 
 void Collation::AppendKey(std::string_view s, std::string& out) const {
     // The ICU key, on every path: callers may keep it or compare it with ICU's own.
+    AppendKey(collator_, s, out);
+}
+
+void Collation::AppendKey(const UCollator* collator, std::string_view s, std::string& out) const {
     const Utf16 u(s, table_);
     const size_t start = out.size();
     // A secondary-strength key rarely exceeds two bytes a character plus a few.
     size_t room = 2 * s.size() + 16;
     for (;;) {
         out.resize(start + room);
-        const int32_t need = ucol_getSortKey(collator_, u.data, u.size,
+        const int32_t need = ucol_getSortKey(collator, u.data, u.size,
                                              reinterpret_cast<uint8_t*>(out.data() + start),
                                              static_cast<int32_t>(room));
         if (static_cast<size_t>(need) <= room) {
@@ -407,15 +412,39 @@ SortKeys::SortKeys(size_t count, TextOf textOf, const void* context)
     : count_(count), textOf_(textOf), context_(context) {
     if (fromTexts_)
         return;
-    size_t bytes = 0;
-    for (size_t i = 0; i < count; ++i)
-        bytes += Text(i).size() + 1;
-    offset_.reserve(count + 1);
-    arena_.reserve(2 * bytes + 16 * count);
-    for (size_t i = 0; i < count; ++i) {
-        collation_.AppendKey(Text(i), arena_);
-        offset_.push_back(arena_.size());
-    }
+    // Blocks of texts are keyed apart, then laid end to end. On every core, each block goes
+    // through a collator of its own.
+    constexpr size_t Block = 4096;
+    std::vector<std::string> parts((count + Block - 1) / Block);
+    offset_.resize(count + 1);
+    const bool cloned = count >= ParallelFrom;
+    ForBlocks(
+        count,
+        [&](size_t first, size_t last) {
+            UErrorCode err = U_ZERO_ERROR;
+            UCollator* const own = cloned ? ucol_clone(collation_.collator_, &err) : nullptr;
+            const UCollator* const collator = own && U_SUCCESS(err) ? own : collation_.collator_;
+            std::string& part = parts[first / Block];
+            for (size_t i = first; i != last; ++i) {
+                collation_.AppendKey(collator, Text(i), part);
+                offset_[i + 1] = part.size();
+            }
+            ucol_close(own);
+        },
+        Block);
+    std::vector<size_t> start(parts.size() + 1);
+    for (size_t k = 0; k < parts.size(); ++k)
+        start[k + 1] = start[k] + parts[k].size();
+    arena_.reset(new char[start.back()]);
+    ForBlocks(
+        count,
+        [&](size_t first, size_t last) {
+            const size_t k = first / Block;
+            std::memcpy(arena_.get() + start[k], parts[k].data(), parts[k].size());
+            for (size_t i = first; i != last; ++i)
+                offset_[i + 1] += start[k];
+        },
+        Block);
 }
 
 int SortKeys::Compare(size_t i, size_t j) const {
@@ -494,10 +523,12 @@ constexpr size_t SmallRun = 16;
 } // namespace
 
 // Finishes the runs of equal chunks that start in [from, to) of a run just sorted by its
-// chunks. A run whose keys go on is loaded with its next chunks and put on the work list.
-// Every run start but the sorted run's first is marked; that one is its parent's to mark.
+// chunks. A run whose keys go on is loaded with its next chunks and put on the work list, or,
+// from ParallelFrom records on and when large is given, handed back unloaded in large. Every
+// run start but the sorted run's first is marked; that one is its parent's to mark.
 void SortKeys::FinishRuns(KeyRecord* base, const Run& sorted, size_t from, size_t to,
-                          Cursor* cursors, uint8_t* startsGroup, std::vector<Run>& work) const {
+                          Cursor* cursors, uint8_t* startsGroup, std::vector<Run>& work,
+                          std::vector<Run>* large) const {
     auto mark = [&](size_t at, bool differs) {
         if (startsGroup)
             startsGroup[at] = differs ? 1 : 0;
@@ -528,9 +559,13 @@ void SortKeys::FinishRuns(KeyRecord* base, const Run& sorted, size_t from, size_
             for (size_t k = run + 1; k < end; ++k)
                 mark(k, compare(base[k - 1], base[k]) != 0);
         } else if (size > SmallRun && !base[run].KeyEnded()) {
-            for (size_t k = run; k != end; ++k)
-                LoadChunks(base[k], depth, cursors);
-            work.push_back({run, end, depth});
+            if (large && size >= ParallelFrom) {
+                large->push_back({run, end, depth});
+            } else {
+                for (size_t k = run; k != end; ++k)
+                    LoadChunks(base[k], depth, cursors);
+                work.push_back({run, end, depth});
+            }
         } else {
             // Whole keys equal: one group, by number.
             for (size_t k = run + 1; k < end; ++k)
@@ -557,7 +592,48 @@ void SortKeys::SortOnOneCore(KeyRecord* base, const Run& run, Cursor* cursors,
         work.pop_back();
         if (!sameChunks(base + r.first, base + r.last))
             std::sort(base + r.first, base + r.last, lessRecord);
-        FinishRuns(base, r, r.first, r.last, cursors, startsGroup, work);
+        FinishRuns(base, r, r.first, r.last, cursors, startsGroup, work, nullptr);
+    }
+}
+
+// Large runs are sorted one after another, each on every core, then cut into pieces at run
+// boundaries that the cores finish apart. The large runs found meanwhile make the next round.
+void SortKeys::SortOnAllCores(KeyRecord* base, size_t count, Cursor* cursors,
+                              uint8_t* startsGroup) const {
+    std::vector<Run> rounds{{0, count, 0}};
+    while (!rounds.empty()) {
+        std::vector<Run> next;
+        for (const Run& r : rounds) {
+            if (r.depth != 0)
+                ForBlocks(r.last - r.first, [&](size_t first, size_t last) {
+                    for (size_t k = r.first + first; k != r.first + last; ++k)
+                        LoadChunks(base[k], r.depth, cursors);
+                });
+            if (!sameChunks(base + r.first, base + r.last))
+                SortRange(base + r.first, base + r.last, lessRecord);
+            // Pieces of about a 64th of the run, each starting where a run of equal chunks does.
+            const size_t size = r.last - r.first, pieces = 64;
+            std::vector<size_t> cut{r.first};
+            for (size_t p = 1; p < pieces; ++p) {
+                size_t at = std::max(cut.back(), r.first + size * p / pieces);
+                while (at != r.last && at != r.first && base[at].SameChunks(base[at - 1]))
+                    ++at;
+                cut.push_back(at);
+            }
+            cut.push_back(r.last);
+            std::vector<std::vector<Run>> large(pieces);
+            tbb::parallel_for(size_t{0}, pieces, [&](size_t p) {
+                if (cut[p] == cut[p + 1])
+                    return;
+                std::vector<Run> work;
+                FinishRuns(base, r, cut[p], cut[p + 1], cursors, startsGroup, work, &large[p]);
+                for (const Run& deeper : work)
+                    SortOnOneCore(base, deeper, cursors, startsGroup);
+            });
+            for (const std::vector<Run>& found : large)
+                next.insert(next.end(), found.begin(), found.end());
+        }
+        rounds = std::move(next);
     }
 }
 
@@ -566,12 +642,14 @@ SortKeys::Ordering SortKeys::Order(bool withGroups) const {
     // Left uninitialised: every record and cursor is written by the first load.
     const std::unique_ptr<KeyRecord[]> records(new KeyRecord[count]);
     const std::unique_ptr<Cursor[]> cursors(fromTexts_ ? new Cursor[count] : nullptr);
-    for (size_t i = 0; i != count; ++i) {
-        records[i].index = static_cast<uint32_t>(i);
-        if (cursors)
-            cursors[i] = Cursor{};
-        LoadChunks(records[i], 0, cursors.get());
-    }
+    ForBlocks(count, [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i) {
+            records[i].index = static_cast<uint32_t>(i);
+            if (cursors)
+                cursors[i] = Cursor{};
+            LoadChunks(records[i], 0, cursors.get());
+        }
+    });
     Ordering result;
     if (withGroups) {
         result.startsGroup.resize(count);
@@ -579,9 +657,14 @@ SortKeys::Ordering SortKeys::Order(bool withGroups) const {
             result.startsGroup[0] = 1;
     }
     uint8_t* const marks = withGroups ? result.startsGroup.data() : nullptr;
-    SortOnOneCore(records.get(), {0, count, 0}, cursors.get(), marks);
+    if (count < ParallelFrom)
+        SortOnOneCore(records.get(), {0, count, 0}, cursors.get(), marks);
+    else
+        SortOnAllCores(records.get(), count, cursors.get(), marks);
     result.order.resize(count);
-    for (size_t i = 0; i != count; ++i)
-        result.order[i] = records[i].index;
+    ForBlocks(count, [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            result.order[i] = records[i].index;
+    });
     return result;
 }

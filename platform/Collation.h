@@ -62,6 +62,8 @@ private:
     explicit Collation(std::string locale);
     friend struct CollationHolder;
 
+    friend class SortKeys;
+    void AppendKey(const UCollator* collator, std::string_view s, std::string& out) const;
     void BuildFastPath();
     bool VerifyFastPath() const;
 
@@ -130,7 +132,7 @@ private:
         size_t first, last, depth;
     };
     std::string_view Key(size_t i) const {
-        return std::string_view(arena_).substr(offset_[i], offset_[i + 1] - offset_[i]);
+        return std::string_view(arena_.get() + offset_[i], offset_[i + 1] - offset_[i]);
     }
     std::string_view Text(size_t i) const { return textOf_(context_, i); }
     // On the fast path, cursors hold where each text's key has been read up to; on ICU's,
@@ -139,9 +141,11 @@ private:
     int CompareFrom(const KeyRecord& x, const KeyRecord& y, size_t depth,
                     const Cursor* cursors) const;
     void FinishRuns(KeyRecord* records, const Run& sorted, size_t from, size_t to, Cursor* cursors,
-                    uint8_t* startsGroup, std::vector<Run>& work) const;
+                    uint8_t* startsGroup, std::vector<Run>& work, std::vector<Run>* large) const;
     void SortOnOneCore(KeyRecord* records, const Run& run, Cursor* cursors,
                        uint8_t* startsGroup) const;
+    void SortOnAllCores(KeyRecord* records, size_t count, Cursor* cursors,
+                        uint8_t* startsGroup) const;
 
     const Collation& collation_ = Collation::Instance();
     // On the fast path the keys are the texts' weights, read from the texts when needed;
@@ -150,6 +154,6 @@ private:
     size_t count_;
     TextOf textOf_;
     const void* context_;
-    std::string arena_;
+    std::unique_ptr<char[]> arena_;
     std::vector<size_t> offset_{0};
 };

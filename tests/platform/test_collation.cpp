@@ -1,5 +1,6 @@
 #include "CodePages.h"
 #include "Collation.h"
+#include "Parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,30 @@ TEST_F(CollationTest, LongSimilarTextsSortByTheComparison) {
             expectOrderedBy(texts, keys, keys.Order(true), compareIcu,
                             std::string(c.name) + " in '" + locale + "'");
         }
+    }
+}
+
+// Large lists are sorted on every core, in rounds of large runs cut into pieces: the result
+// must be the one a small list gets, whatever the split.
+TEST_F(CollationTest, LargeListsOrderAsSmallOnes) {
+    for (const char* locale : {"", "sk"}) {
+        Collation::SetLocale(locale);
+        std::mt19937 rng(29);
+        std::vector<std::string> texts;
+        // Short texts with many equal ones, so that groups straddle the pieces.
+        for (size_t i = 0; i < ParallelFrom; ++i)
+            texts.push_back(randomText(rng));
+        // A large run that agrees on far more than one chunk of key bytes.
+        for (size_t i = 0; i < ParallelFrom + 500; ++i)
+            texts.push_back(std::string(60, i % 2 ? 'm' : 'M') + randomText(rng) + randomText(rng));
+        // Equal texts in a large group of their own.
+        for (size_t i = 0; i < ParallelFrom / 2; ++i)
+            texts.push_back(i % 3 ? "same" : "SAME");
+        std::shuffle(texts.begin(), texts.end(), rng);
+        const SortKeys keys(texts.size(), textAt, &texts);
+        expectOrderedBy(texts, keys, keys.Order(true), compareText, locale);
+        const SortKeys::Ordering plain = keys.Order(false);
+        EXPECT_EQ(plain.order, keys.Order(true).order) << "the marks change no order";
     }
 }
 

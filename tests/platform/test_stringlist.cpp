@@ -1,11 +1,13 @@
 #include "Classes.h"
 #include "Collation.h"
+#include "Parallel.h"
 #include "SysUtils.h"
 
 #include "ListSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,27 @@ TEST(StringListSort, IgnoresCaseAndCarriesSlots) {
     EXPECT_EQ(linesOf(list), (Lines{"alpha", "Bravo", "Charlie", "delta"}));
     EXPECT_EQ(list.Objects(0), 2);
     EXPECT_EQ(list.Objects(3), 0);
+}
+
+TEST(StringListSort, EqualItemsKeepTheirOrderInListsOfAnySize) {
+    // The result must not depend on how a large list's sort was split over the cores.
+    for (const size_t count : {size_t{300}, 2 * ParallelFrom}) {
+        std::mt19937 rng(43);
+        const char* const words[] = {"pear", "PEAR", "Pear", "fig", "FIG", "apple", "Apple", ""};
+        TStringList list;
+        for (size_t i = 0; i < count; ++i) {
+            list.Add(words[rng() % std::size(words)]);
+            list.PutObject(static_cast<int>(i), static_cast<intptr_t>(i));
+        }
+        list.Sort();
+        for (int i = 1; i < list.Count(); ++i) {
+            const int c = AnsiCompareText(list[i - 1], list[i]);
+            ASSERT_LE(c, 0) << "at " << i;
+            if (c == 0) {
+                ASSERT_LT(list.Objects(i - 1), list.Objects(i)) << count << " items, at " << i;
+            }
+        }
+    }
 }
 
 int byLength(TStringList& list, int a, int b) {
