@@ -192,17 +192,59 @@ void TStringList::QuickSort(int l, int r, TStringListSortCompare compare) {
 }
 
 std::string TStringList::Text() const {
-    size_t size = 0;
-    for (const Item& item : items_)
-        size += item.text.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const Item& item : items_) {
-        text += item.text;
-        text += "\r\n";
-    }
+    // Blocks of items are measured, then copied to their places, on every core for a large
+    // list.
+    constexpr size_t Block = 8192;
+    std::vector<size_t> at((items_.size() + Block - 1) / Block + 1);
+    ForBlocks(
+        items_.size(),
+        [&](size_t first, size_t last) {
+            size_t size = 0;
+            for (size_t i = first; i != last; ++i)
+                size += items_[i].text.size() + 2;
+            at[first / Block + 1] = size;
+        },
+        Block);
+    for (size_t k = 1; k < at.size(); ++k)
+        at[k] += at[k - 1];
+    std::string text(at.back(), '\0');
+    ForBlocks(
+        items_.size(),
+        [&](size_t first, size_t last) {
+            char* out = text.data() + at[first / Block];
+            for (size_t i = first; i != last; ++i) {
+                const std::string& item = items_[i].text;
+                std::memcpy(out, item.data(), item.size());
+                out += item.size();
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+        },
+        Block);
     return text;
 }
+
+namespace {
+// Calls line(start, end) for each line of [p, end): breaks are CR LF, CR or LF.
+template <typename Line> void forEachLine(const char* p, const char* end, const Line& line) {
+    while (p < end) {
+        const char* start = p;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
+        line(start, p);
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+// True where a line starts (or the text ends): not inside a CR LF pair.
+bool startsLine(std::string_view text, size_t at) {
+    return at == 0 || at == text.size() || text[at - 1] == '\n' ||
+           (text[at - 1] == '\r' && text[at] != '\n');
+}
+} // namespace
 
 void TStringList::SetText(std::string_view text) {
     Clear();
@@ -213,19 +255,41 @@ void TStringList::SetText(std::string_view text) {
     for (const char *p = text.data(), *end = p + text.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
         ++breaks;
-    items_.reserve(breaks + 1);
-    AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* start = p;
-        while (p < end && *p != '\r' && *p != '\n')
-            ++p;
-        items_.push_back({std::string(start, p), 0});
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
+    if (breaks < ParallelFrom) {
+        items_.reserve(breaks + 1);
+        forEachLine(text.data(), text.data() + text.size(),
+                    [&](const char* start, const char* end) {
+                        items_.push_back({std::string(start, end), 0});
+                    });
+    } else {
+        // Pieces of the text, each from a line start to the next piece's, counted and then
+        // cut into items on every core.
+        const size_t pieces = 256;
+        std::vector<size_t> cut{0}, lines(pieces + 1);
+        for (size_t k = 1; k < pieces; ++k) {
+            size_t at = std::max(cut.back(), text.size() * k / pieces);
+            while (!startsLine(text, at))
+                ++at;
+            cut.push_back(at);
+        }
+        cut.push_back(text.size());
+        const char* const base = text.data();
+        tbb::parallel_for(size_t{0}, pieces, [&](size_t k) {
+            size_t n = 0;
+            forEachLine(base + cut[k], base + cut[k + 1], [&](const char*, const char*) { ++n; });
+            lines[k + 1] = n;
+        });
+        for (size_t k = 1; k <= pieces; ++k)
+            lines[k] += lines[k - 1];
+        items_.reserve(lines.back());
+        AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
+        items_.resize(lines.back());
+        tbb::parallel_for(size_t{0}, pieces, [&](size_t k) {
+            Item* item = items_.data() + lines[k];
+            forEachLine(base + cut[k], base + cut[k + 1], [&](const char* start, const char* end) {
+                (item++)->text.assign(start, end);
+            });
+        });
     }
     if (sorted_)
         SortKeepingFirstOfEqual();

@@ -55,6 +55,34 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ControlBytesKept", "\x01\x02\t\x7f\xff", {"\x01\x02\t\x7f\xff"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
+TEST(StringListText, LargeTextsAreCutAsSmallOnes) {
+    // A large text is cut on every core, in pieces that must never split a CR LF pair.
+    std::mt19937 rng(47);
+    const char* const words[] = {"", "a", "Pear", "\xE0\xE1", " x ", "\x01\t"};
+    const char* const breaks[] = {"\r\n", "\r", "\n"};
+    Lines items;
+    std::string text;
+    const char* previous = "";
+    while (items.size() < 3 * ParallelFrom) {
+        items.push_back(words[rng() % std::size(words)]);
+        // An empty item after a lone CR ends in CR too, or the two breaks would read as one.
+        const char* end = items.back().empty() && std::string(previous) == "\r"
+                              ? "\r"
+                              : breaks[rng() % std::size(breaks)];
+        text += items.back() + end;
+        previous = end;
+    }
+    items.push_back("last, without a break");
+    text += items.back();
+    TStringList list;
+    list.SetText(text);
+    EXPECT_EQ(linesOf(list), items);
+    std::string joined;
+    for (const std::string& item : items)
+        joined += item + "\r\n";
+    EXPECT_EQ(list.Text(), joined) << "every item followed by CR LF, whatever the list's size";
+}
+
 TEST(StringListText, EveryItemEndsInCrLf) {
     EXPECT_EQ(TStringList().Text(), "");
     EXPECT_EQ(listOf({"a", "b"}).Text(), "a\r\nb\r\n");
