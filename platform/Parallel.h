@@ -9,9 +9,9 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
 
-/// From this many items on, the list operations use every core (measured: below it, the
-/// workers' start-up and the split cost more than they save).
-inline constexpr size_t ParallelFrom = 32768;
+/// From this many items on, the list operations use every core. Measured on 8 cores: sorting
+/// 8000 items takes as long either way, 16000 items half as long on every core.
+inline constexpr size_t ParallelFrom = 10000;
 
 /// Calls body(first, last) once for each block [k * grain, (k + 1) * grain) of [0, count),
 /// the last one shorter: on every core when count reaches ParallelFrom, else in order on
