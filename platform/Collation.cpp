@@ -164,6 +164,18 @@ struct KeyStream {
         return *cur++;
     }
 
+    // Steps both streams over the bytes ahead that weigh the same at this level, when both
+    // stand between units: comparing their weights one by one would find them equal.
+    void SkipAlike(KeyStream& o) {
+        if (left != 0 || o.left != 0 || level != o.level || level > 1)
+            return;
+        const uint64_t* alike = tables.alike[level];
+        while (p != end && o.p != o.end && alike[*p] == alike[*o.p] && alike[*p] != 0) {
+            ++p;
+            ++o.p;
+        }
+    }
+
     Cursor Where() const {
         Cursor at;
         const bool inUnit = left != 0;
@@ -178,6 +190,7 @@ namespace {
 
 int compareStreams(KeyStream a, KeyStream b) {
     for (;;) {
+        a.SkipAlike(b);
         const uint8_t x = a.Next(), y = b.Next();
         if (x != y)
             return x < y ? -1 : 1;
@@ -324,6 +337,18 @@ void Collation::BuildFastPath() {
         const unsigned char first = byteOf[units[u][0]], second = byteOf[units[u][1]];
         fast_.startsPair[first] = true;
         fast_.pairs[first].push_back({second, weightsOf(elements[u])});
+    }
+    for (int b = 0; b < 256; ++b) {
+        const Weights& w = fast_.byte[b];
+        uint64_t primary = w.primaryLength, secondary = w.secondaryLength;
+        for (int k = 0; k < 4; ++k) {
+            primary = primary << 8 | (k < w.primaryLength ? w.primary[k] : 0);
+            secondary = secondary << 8 | (k < w.secondaryLength ? w.secondary[k] : 0);
+        }
+        // Bit 40 keeps every value apart from 0, the mark of a pair start, even for an
+        // ignorable byte.
+        fast_.alike[0][b] = fast_.startsPair[b] ? 0 : primary | uint64_t{1} << 40;
+        fast_.alike[1][b] = fast_.startsPair[b] ? 0 : secondary | uint64_t{1} << 40;
     }
     fast_.usable = true;
     fast_.usable = VerifyFastPath();

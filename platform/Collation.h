@@ -84,6 +84,9 @@ private:
         Weights byte[256];
         bool startsPair[256];
         std::vector<Pair> pairs[256]; // by first byte
+        // A single byte's weights of each level in one number, its length included, for
+        // stepping over bytes that weigh the same; 0 for a byte that may start a pair.
+        uint64_t alike[2][256];
     };
     friend struct KeyStream;
 
