@@ -2,6 +2,7 @@
 # key: the operations on lists in memory against sorting the same lines with sort -f.
 op="$tools/tool_listop"
 for shape in "--similar 65536 17" "--similar 65536 100" "--similar 269312 32" "--equal 65535 20"; do
+    # shellcheck disable=SC2086 # the shape is words on purpose
     set -- $shape
     name="$3 x $2 $([ "$1" = --equal ] && echo "letters a" || echo "bytes alike")"
     a="$work/long-a.lst"
