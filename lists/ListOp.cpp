@@ -269,8 +269,11 @@ void ShuffleList(TStringList& list) {
     list.SetSorted(false);
     Randomize();
     auto& items = list.ItemsRef();
-    for (auto& item : items)
-        item.object = Random(2147483647);
+    const std::vector<int32_t> keys = RandomDraws(2147483647, items.size());
+    ForBlocks(items.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            items[i].object = keys[i];
+    });
     sortByKey<int32_t>(
         list, [](const TStringList::Item& item) { return static_cast<int32_t>(item.object); });
 }
