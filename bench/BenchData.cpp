@@ -52,3 +52,28 @@ std::vector<std::string> MakeLines(size_t count, unsigned seed) {
     }
     return lines;
 }
+
+std::vector<std::string> MakeSimilarLines(size_t count, size_t length, unsigned seed) {
+    constexpr size_t Ending = 8;
+    const size_t shared = length > Ending ? length - Ending : 0;
+    std::string beginning;
+    for (const std::string& line : MakeLines(shared / 32 + 1, 99))
+        beginning += line;
+    beginning.resize(shared);
+    std::mt19937 rng(seed);
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::string line = beginning;
+        // Case differs here and there; the comparison ignores it, the bytes do not.
+        for (int k = 0; k < 4 && !line.empty(); ++k) {
+            char& c = line[rng() % line.size()];
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        while (line.size() < length)
+            line += static_cast<char>('a' + rng() % 26);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}

@@ -8,3 +8,7 @@
 
 /// count lines, the same for the same seed.
 std::vector<std::string> MakeLines(size_t count, unsigned seed = 1);
+
+/// count long lines of length bytes that agree on all but their last few: one beginning
+/// for every seed, case changed here and there, and an ending of its own for each line.
+std::vector<std::string> MakeSimilarLines(size_t count, size_t length, unsigned seed = 1);

@@ -1,6 +1,7 @@
 #include "ListOp.h"
 
 #include "Collation.h"
+#include "Parallel.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -93,11 +94,7 @@ void combine(const TStrings& first, const TStrings& second, TStringList& result,
     }
     const std::vector<uint32_t>& order = sorted.order;
 
-    size_t groups = 0;
-    for (uint8_t starts : sorted.startsGroup)
-        groups += starts;
-    Items out;
-    out.reserve(groups);
+    std::vector<uint32_t> taken;
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
         while (j < order.size() && !sorted.startsGroup[j])
@@ -121,9 +118,15 @@ void combine(const TStrings& first, const TStrings& second, TStringList& result,
             break;
         }
         if (take)
-            out.push_back({std::string(TwoLists::Text(&both, head)), 0});
+            taken.push_back(head);
         i = j;
     }
+    sorted = {};
+    Items out(taken.size());
+    ForBlocks(taken.size(), [&](size_t first, size_t last) {
+        for (size_t k = first; k != last; ++k)
+            out[k].text = TwoLists::Text(&both, taken[k]);
+    });
     result.Clear();
     result.SetSorted(false);
     result.ItemsRef() = std::move(out);
@@ -182,17 +185,38 @@ void MarkDuplicates(TStrings& list) {
         const SortKeys keys(items.size(), &TwoLists::Text, &one);
         sorted = keys.Order(true);
     }
-    intptr_t mark = 1;
-    for (size_t k = 0; k < sorted.order.size(); ++k) {
-        mark = sorted.startsGroup[k] ? 1 : mark + 1;
-        items[sorted.order[k]].object = mark;
+    // Each block of the ordering starts with the mark its first group had reached there.
+    const size_t count = sorted.order.size();
+    constexpr size_t Block = 8192;
+    std::vector<intptr_t> carried((count + Block - 1) / Block + 1);
+    for (size_t b = 0, k = 0; k < count; ++b) {
+        intptr_t mark = carried[b];
+        for (const size_t end = std::min(count, k + Block); k != end; ++k)
+            mark = sorted.startsGroup[k] ? 1 : mark + 1;
+        carried[b + 1] = mark;
     }
+    ForBlocks(
+        count,
+        [&](size_t first, size_t last) {
+            intptr_t mark = carried[first / Block];
+            for (size_t k = first; k != last; ++k) {
+                mark = sorted.startsGroup[k] ? 1 : mark + 1;
+                items[sorted.order[k]].object = mark;
+            }
+        },
+        Block);
 }
 
 void RemoveDuplicates(TStrings& list) {
     MarkDuplicates(list);
     auto& items = list.ItemsRef();
-    std::erase_if(items, [](const TStringList::Item& item) { return item.object > 1; });
+    std::vector<uint32_t> kept;
+    kept.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].object == 1)
+            kept.push_back(static_cast<uint32_t>(i));
+    if (kept.size() != items.size())
+        items = TakeItems(items, kept);
 }
 
 void ReverseList(TStringList& list) {
@@ -213,19 +237,25 @@ int CompareRandomKeys(TStringList& list, int index1, int index2) {
 }
 
 namespace {
-// Sorts the items by a key computed once per item; equal keys keep no particular order.
+// Sorts the items by a key computed once per item; items with equal keys keep their order,
+// so that the result does not depend on how the work was split.
 template <typename Key, typename KeyOf> void sortByKey(TStringList& list, KeyOf keyOf) {
     if (list.Sorted() || list.Count() < 2)
         return;
     auto& items = list.ItemsRef();
     std::vector<std::pair<Key, uint32_t>> keyed(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        keyed[i] = {keyOf(items[i]), static_cast<uint32_t>(i)};
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
+    ForBlocks(items.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            keyed[i] = {keyOf(items[i]), static_cast<uint32_t>(i)};
+    });
+    SortRange(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+        return x.first < y.first || (!(y.first < x.first) && x.second < y.second);
+    });
     std::vector<uint32_t> order(items.size());
-    for (size_t i = 0; i < keyed.size(); ++i)
-        order[i] = keyed[i].second;
+    ForBlocks(items.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            order[i] = keyed[i].second;
+    });
     keyed = {};
     PermuteItems(items, order);
 }
@@ -239,8 +269,11 @@ void ShuffleList(TStringList& list) {
     list.SetSorted(false);
     Randomize();
     auto& items = list.ItemsRef();
-    for (auto& item : items)
-        item.object = Random(2147483647);
+    const std::vector<int32_t> keys = RandomDraws(2147483647, items.size());
+    ForBlocks(items.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            items[i].object = keys[i];
+    });
     sortByKey<int32_t>(
         list, [](const TStringList::Item& item) { return static_cast<int32_t>(item.object); });
 }

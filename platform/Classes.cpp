@@ -2,6 +2,7 @@
 #include "Memory.h"
 
 #include "Collation.h"
+#include "Parallel.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -112,7 +113,22 @@ void sortItemsByText(std::vector<TStringList::Item>& items) {
 }
 } // namespace
 
+std::vector<TStringList::Item> TakeItems(std::vector<TStringList::Item>& items,
+                                         const std::vector<uint32_t>& from) {
+    std::vector<TStringList::Item> taken(from.size());
+    ForBlocks(from.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            taken[i] = std::move(items[from[i]]);
+    });
+    return taken;
+}
+
 void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& order) {
+    if (order.size() >= ParallelFrom) {
+        // The cycles of an in-place permutation do not split over cores; a second array does.
+        items = TakeItems(items, order);
+        return;
+    }
     // Cycle by cycle, so that no second item array is needed.
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] == i)
@@ -178,35 +194,64 @@ void TStringList::QuickSort(int l, int r, TStringListSortCompare compare) {
 }
 
 std::string TStringList::Text() const {
-    size_t size = 0;
-    for (const Item& item : items_)
-        size += item.text.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const Item& item : items_) {
-        text += item.text;
-        text += "\r\n";
-    }
+    // Blocks of items are measured, then copied to their places, on every core for a large
+    // list.
+    constexpr size_t Block = 8192;
+    std::vector<size_t> at((items_.size() + Block - 1) / Block + 1);
+    ForBlocks(
+        items_.size(),
+        [&](size_t first, size_t last) {
+            size_t size = 0;
+            for (size_t i = first; i != last; ++i)
+                size += items_[i].text.size() + 2;
+            at[first / Block + 1] = size;
+        },
+        Block);
+    for (size_t k = 1; k < at.size(); ++k)
+        at[k] += at[k - 1];
+    std::string text(at.back(), '\0');
+    ForBlocks(
+        items_.size(),
+        [&](size_t first, size_t last) {
+            char* out = text.data() + at[first / Block];
+            for (size_t i = first; i != last; ++i) {
+                const std::string& item = items_[i].text;
+                std::memcpy(out, item.data(), item.size());
+                out += item.size();
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+        },
+        Block);
     return text;
 }
 
 namespace {
-
-// Appends the lines of text (which holds no NUL): breaks at CR LF, a lone CR or a lone LF;
-// a break at the very end starts no further line.
-void AppendLines(std::vector<TStringList::Item>& items, std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+// Calls line(start, end) for each line of [p, end): breaks are CR LF, CR or LF.
+template <typename Line> void forEachLine(const char* p, const char* end, const Line& line) {
     while (p < end) {
         const char* start = p;
         while (p < end && *p != '\r' && *p != '\n')
             ++p;
-        items.push_back({std::string(start, p), 0});
+        line(start, p);
         if (p < end && *p == '\r')
             ++p;
         if (p < end && *p == '\n')
             ++p;
     }
+}
+
+// True where a line starts (or the text ends): not inside a CR LF pair.
+bool startsLine(std::string_view text, size_t at) {
+    return at == 0 || at == text.size() || text[at - 1] == '\n' ||
+           (text[at - 1] == '\r' && text[at] != '\n');
+}
+
+// Appends the lines of text (which holds no NUL); a break at the very end starts no line.
+void AppendLines(std::vector<TStringList::Item>& items, std::string_view text) {
+    forEachLine(text.data(), text.data() + text.size(), [&](const char* start, const char* end) {
+        items.push_back({std::string(start, end), 0});
+    });
 }
 
 } // namespace
@@ -220,9 +265,39 @@ void TStringList::SetText(std::string_view text) {
     for (const char *p = text.data(), *end = p + text.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
         ++breaks;
-    items_.reserve(breaks + 1);
-    AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
-    AppendLines(items_, text);
+    if (breaks < ParallelFrom) {
+        items_.reserve(breaks + 1);
+        AppendLines(items_, text);
+    } else {
+        // Pieces of the text, each from a line start to the next piece's, counted and then
+        // cut into items on every core.
+        const size_t pieces = 256;
+        std::vector<size_t> cut{0}, lines(pieces + 1);
+        for (size_t k = 1; k < pieces; ++k) {
+            size_t at = std::max(cut.back(), text.size() * k / pieces);
+            while (!startsLine(text, at))
+                ++at;
+            cut.push_back(at);
+        }
+        cut.push_back(text.size());
+        const char* const base = text.data();
+        tbb::parallel_for(size_t{0}, pieces, [&](size_t k) {
+            size_t n = 0;
+            forEachLine(base + cut[k], base + cut[k + 1], [&](const char*, const char*) { ++n; });
+            lines[k + 1] = n;
+        });
+        for (size_t k = 1; k <= pieces; ++k)
+            lines[k] += lines[k - 1];
+        items_.reserve(lines.back());
+        AdviseHugePages(items_.data(), items_.capacity() * sizeof(Item));
+        items_.resize(lines.back());
+        tbb::parallel_for(size_t{0}, pieces, [&](size_t k) {
+            Item* item = items_.data() + lines[k];
+            forEachLine(base + cut[k], base + cut[k + 1], [&](const char* start, const char* end) {
+                (item++)->text.assign(start, end);
+            });
+        });
+    }
     if (sorted_)
         SortKeepingFirstOfEqual();
 }
@@ -283,12 +358,12 @@ void TStringList::SortKeepingFirstOfEqual() {
     // equal items, in ascending order; without moving the list once per item.
     const SortKeys keys(items_.size(), itemText, &items_);
     const SortKeys::Ordering sorted = keys.Order(true);
-    std::vector<Item> kept;
+    std::vector<uint32_t> kept;
     kept.reserve(items_.size());
     for (size_t k = 0; k < sorted.order.size(); ++k)
         if (sorted.startsGroup[k])
-            kept.push_back(std::move(items_[sorted.order[k]]));
-    items_ = std::move(kept);
+            kept.push_back(sorted.order[k]);
+    items_ = TakeItems(items_, kept);
 }
 
 namespace {

@@ -105,6 +105,9 @@ private:
 /// Any string list; this system has only the one kind.
 using TStrings = TStringList;
 
-/// Reorders items in place so that position i receives the item that stood at order[i];
-/// order must be a permutation and is used up.
+/// Moves items[from[i]] to position i of a new array; from holds no index twice.
+std::vector<TStringList::Item> TakeItems(std::vector<TStringList::Item>& items,
+                                         const std::vector<uint32_t>& from);
+/// Reorders items so that position i receives the item that stood at order[i]; order must
+/// be a permutation and is used up.
 void PermuteItems(std::vector<TStringList::Item>& items, std::vector<uint32_t>& order);

@@ -1,6 +1,7 @@
 #include "Collation.h"
 
 #include "CodePages.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,49 +107,90 @@ void Collation::SetLocale(std::string_view locale) {
     h.instance.reset();
 }
 
-// Walks the weights of one level of a text through the rank tables, unit by unit.
-struct WeightStream {
+// Reads a text's fast-path key byte by byte through the rank tables: the primary ranks
+// unit by unit, a 1, then the secondary ranks.
+struct KeyStream {
     using Tables = Collation::FastTables;
-    const unsigned char* p;
-    const unsigned char* end;
+    using Cursor = Collation::KeyCursor;
     const Tables& tables;
-    const bool primary;
+    const unsigned char* const begin;
+    const unsigned char* const end;
+    const unsigned char* p;
+    const unsigned char* unit = nullptr; // where the unit being read starts
     const uint8_t* cur = nullptr;
-    int left = 0;
+    unsigned left = 0, length = 0;
+    unsigned level;
 
-    WeightStream(std::string_view s, const Tables& t, bool primaryLevel)
-        : p(reinterpret_cast<const unsigned char*>(s.data())), end(p + s.size()), tables(t),
-          primary(primaryLevel) {}
+    KeyStream(std::string_view s, const Tables& t, Cursor at = {})
+        : tables(t), begin(reinterpret_cast<const unsigned char*>(s.data())), end(begin + s.size()),
+          p(begin + at.byte), level(static_cast<unsigned>(at.level)) {
+        if (at.taken != 0 && level < 2) {
+            Load();
+            cur += at.taken;
+            left -= static_cast<unsigned>(at.taken);
+        }
+    }
 
-    const Collation::Weights& NextUnit() {
+    void Load() {
+        unit = p;
         const unsigned char b = *p++;
+        const Collation::Weights* w = &tables.byte[b];
         if (tables.startsPair[b] && p != end)
             for (const Collation::Pair& pair : tables.pairs[b])
                 if (pair.second == *p) {
                     ++p;
-                    return pair.weights;
+                    w = &pair.weights;
+                    break;
                 }
-        return tables.byte[b];
+        cur = level == 0 ? w->primary : w->secondary;
+        left = length = level == 0 ? w->primaryLength : w->secondaryLength;
     }
 
-    // The next rank, or 0 at the end of the text.
+    // The next byte of the key, or 0 past its end.
     uint8_t Next() {
         while (left == 0) {
-            if (p == end)
-                return 0;
-            const Collation::Weights& w = NextUnit();
-            cur = primary ? w.primary : w.secondary;
-            left = primary ? w.primaryLength : w.secondaryLength;
+            if (p == end) {
+                if (level != 0) {
+                    level = 2;
+                    return 0;
+                }
+                level = 1; // the primary level ended: the secondary one follows
+                p = begin;
+                return 1;
+            }
+            Load();
         }
         --left;
         return *cur++;
+    }
+
+    // Steps both streams over the bytes ahead that weigh the same at this level, when both
+    // stand between units: comparing their weights one by one would find them equal.
+    void SkipAlike(KeyStream& o) {
+        if (left != 0 || o.left != 0 || level != o.level || level > 1)
+            return;
+        const uint64_t* alike = tables.alike[level];
+        while (p != end && o.p != o.end && alike[*p] == alike[*o.p] && alike[*p] != 0) {
+            ++p;
+            ++o.p;
+        }
+    }
+
+    Cursor Where() const {
+        Cursor at;
+        const bool inUnit = left != 0;
+        at.byte = static_cast<uint64_t>((inUnit ? unit : p) - begin);
+        at.taken = inUnit ? length - left : 0;
+        at.level = level;
+        return at;
     }
 };
 
 namespace {
 
-int compareStreams(WeightStream a, WeightStream b) {
+int compareStreams(KeyStream a, KeyStream b) {
     for (;;) {
+        a.SkipAlike(b);
         const uint8_t x = a.Next(), y = b.Next();
         if (x != y)
             return x < y ? -1 : 1;
@@ -156,10 +198,6 @@ int compareStreams(WeightStream a, WeightStream b) {
             return 0;
     }
 }
-
-} // namespace
-
-namespace {
 
 struct Element {
     uint32_t primary;
@@ -300,6 +338,18 @@ void Collation::BuildFastPath() {
         fast_.startsPair[first] = true;
         fast_.pairs[first].push_back({second, weightsOf(elements[u])});
     }
+    for (int b = 0; b < 256; ++b) {
+        const Weights& w = fast_.byte[b];
+        uint64_t primary = w.primaryLength, secondary = w.secondaryLength;
+        for (int k = 0; k < 4; ++k) {
+            primary = primary << 8 | (k < w.primaryLength ? w.primary[k] : 0);
+            secondary = secondary << 8 | (k < w.secondaryLength ? w.secondary[k] : 0);
+        }
+        // Bit 40 keeps every value apart from 0, the mark of a pair start, even for an
+        // ignorable byte.
+        fast_.alike[0][b] = fast_.startsPair[b] ? 0 : primary | uint64_t{1} << 40;
+        fast_.alike[1][b] = fast_.startsPair[b] ? 0 : secondary | uint64_t{1} << 40;
+    }
     fast_.usable = true;
     fast_.usable = VerifyFastPath();
 }
@@ -333,30 +383,25 @@ bool Collation::VerifyFastPath() const {
     return true;
 }
 
-size_t Collation::PrimaryWeights(std::string_view s, size_t skip, uint8_t* out, size_t max) const {
-    WeightStream stream(s, fast_, true);
-    for (; skip > 0; --skip)
-        if (stream.Next() == 0)
-            return 0;
+size_t Collation::KeyBytes(std::string_view s, KeyCursor& at, uint8_t* out, size_t max) const {
+    KeyStream stream(s, fast_, at);
     size_t n = 0;
-    for (uint8_t rank; n < max && (rank = stream.Next()) != 0;)
-        out[n++] = rank;
+    for (uint8_t b; n < max && (b = stream.Next()) != 0;)
+        out[n++] = b;
+    at = stream.Where();
     return n;
 }
 
-int Collation::CompareSecondary(std::string_view a, std::string_view b) const {
+int Collation::CompareFrom(std::string_view a, KeyCursor atA, std::string_view b,
+                           KeyCursor atB) const {
     if (a == b)
         return 0; // duplicates are common in lists
-    return compareStreams(WeightStream(a, fast_, false), WeightStream(b, fast_, false));
+    return compareStreams(KeyStream(a, fast_, atA), KeyStream(b, fast_, atB));
 }
 
 int Collation::Compare(std::string_view a, std::string_view b) const {
-    if (fast_.usable) {
-        if (a == b)
-            return 0;
-        const int c = compareStreams(WeightStream(a, fast_, true), WeightStream(b, fast_, true));
-        return c != 0 ? c : CompareSecondary(a, b);
-    }
+    if (fast_.usable)
+        return CompareFrom(a, {}, b, {});
     return CompareIcu(a, b);
 }
 
@@ -367,13 +412,17 @@ int Collation::CompareIcu(std::string_view a, std::string_view b) const {
 
 void Collation::AppendKey(std::string_view s, std::string& out) const {
     // The ICU key, on every path: callers may keep it or compare it with ICU's own.
+    AppendKey(collator_, s, out);
+}
+
+void Collation::AppendKey(const UCollator* collator, std::string_view s, std::string& out) const {
     const Utf16 u(s, table_);
     const size_t start = out.size();
     // A secondary-strength key rarely exceeds two bytes a character plus a few.
     size_t room = 2 * s.size() + 16;
     for (;;) {
         out.resize(start + room);
-        const int32_t need = ucol_getSortKey(collator_, u.data, u.size,
+        const int32_t need = ucol_getSortKey(collator, u.data, u.size,
                                              reinterpret_cast<uint8_t*>(out.data() + start),
                                              static_cast<int32_t>(room));
         if (static_cast<size_t>(need) <= room) {
@@ -388,15 +437,39 @@ SortKeys::SortKeys(size_t count, TextOf textOf, const void* context)
     : count_(count), textOf_(textOf), context_(context) {
     if (fromTexts_)
         return;
-    size_t bytes = 0;
-    for (size_t i = 0; i < count; ++i)
-        bytes += Text(i).size() + 1;
-    offset_.reserve(count + 1);
-    arena_.reserve(2 * bytes + 16 * count);
-    for (size_t i = 0; i < count; ++i) {
-        collation_.AppendKey(Text(i), arena_);
-        offset_.push_back(arena_.size());
-    }
+    // Blocks of texts are keyed apart, then laid end to end. On every core, each block goes
+    // through a collator of its own.
+    constexpr size_t Block = 4096;
+    std::vector<std::string> parts((count + Block - 1) / Block);
+    offset_.resize(count + 1);
+    const bool cloned = count >= ParallelFrom;
+    ForBlocks(
+        count,
+        [&](size_t first, size_t last) {
+            UErrorCode err = U_ZERO_ERROR;
+            UCollator* const own = cloned ? ucol_clone(collation_.collator_, &err) : nullptr;
+            const UCollator* const collator = own && U_SUCCESS(err) ? own : collation_.collator_;
+            std::string& part = parts[first / Block];
+            for (size_t i = first; i != last; ++i) {
+                collation_.AppendKey(collator, Text(i), part);
+                offset_[i + 1] = part.size();
+            }
+            ucol_close(own);
+        },
+        Block);
+    std::vector<size_t> start(parts.size() + 1);
+    for (size_t k = 0; k < parts.size(); ++k)
+        start[k + 1] = start[k] + parts[k].size();
+    arena_.reset(new char[start.back()]);
+    ForBlocks(
+        count,
+        [&](size_t first, size_t last) {
+            const size_t k = first / Block;
+            std::memcpy(arena_.get() + start[k], parts[k].data(), parts[k].size());
+            for (size_t i = first; i != last; ++i)
+                offset_[i + 1] += start[k];
+        },
+        Block);
 }
 
 int SortKeys::Compare(size_t i, size_t j) const {
@@ -427,109 +500,196 @@ struct KeyRecord {
     bool KeyEnded() const { return (chunk[2] & 0xFF) == 0; }
 };
 
-void SortKeys::LoadChunks(KeyRecord& r, size_t at) const {
-    uint8_t weights[24];
-    std::string_view key;
-    if (fromTexts_) {
-        const size_t n = collation_.PrimaryWeights(Text(r.index), at, weights, 24);
-        key = std::string_view(reinterpret_cast<const char*>(weights), n);
-        at = 0;
+namespace {
+constexpr size_t ChunkBytes = sizeof(KeyRecord::chunk);
+
+constexpr auto lessRecord = [](const KeyRecord& x, const KeyRecord& y) { return x.Less(y); };
+} // namespace
+
+void SortKeys::LoadChunks(KeyRecord& r, size_t at, Cursor* cursors) const {
+    uint8_t bytes[ChunkBytes] = {};
+    if (cursors) {
+        // On the fast path the text's key is read on from where its last chunk ended.
+        collation_.KeyBytes(Text(r.index), cursors[r.index], bytes, ChunkBytes);
     } else {
-        key = Key(r.index);
+        const std::string_view key = Key(r.index);
+        if (at < key.size())
+            std::memcpy(bytes, key.data() + at, std::min(ChunkBytes, key.size() - at));
     }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
-    for (int k = 0; k < 3; ++k) {
-        uint64_t v = 0;
-        for (size_t b = at + 8 * static_cast<size_t>(k), e = b + 8; b < e; ++b)
-            v = (v << 8) | (b < key.size() ? p[b] : 0);
-        r.chunk[k] = v;
+    for (size_t k = 0; k < 3; ++k) {
+        uint64_t v;
+        std::memcpy(&v, bytes + 8 * k, 8);
+        r.chunk[k] = __builtin_bswap64(v);
     }
 }
 
-// Sorts the records 24 key bytes at a time: each run of records that agree on them and whose
-// keys go on is sorted again by the next 24 bytes. Small runs are finished by comparing texts;
-// the work list keeps the stack flat however long the keys are. Where startsGroup is given,
+int SortKeys::CompareFrom(const KeyRecord& x, const KeyRecord& y, size_t depth,
+                          const Cursor* cursors) const {
+    if (cursors)
+        return collation_.CompareFrom(Text(x.index), cursors[x.index], Text(y.index),
+                                      cursors[y.index]);
+    const std::string_view a = Key(x.index), b = Key(y.index);
+    // Keys end in their only NUL byte, so comparing the common length decides.
+    const size_t common = std::min(a.size(), b.size());
+    const size_t from = std::min(depth, common);
+    const int c = std::memcmp(a.data() + from, b.data() + from, common - from);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The records are sorted 24 key bytes at a time: each run of records that agree on them and
+// whose keys go on is sorted again by the next 24 bytes, read on from where each key's last
+// chunk ended, so that a group of long, similar texts costs their length and not its square.
+// Small runs are finished by comparing the rest of their keys. Where startsGroup is given,
 // it marks each position whose text differs from the one before it.
-void SortKeys::SortRecords(std::vector<KeyRecord>& records, uint8_t* startsGroup) const {
-    struct Run {
-        size_t first, last, depth;
-    };
+
+namespace {
+// A run this small is finished by comparing keys rather than by another round of chunks.
+constexpr size_t SmallRun = 16;
+} // namespace
+
+// Finishes the runs of equal chunks that start in [from, to) of a run just sorted by its
+// chunks. A run whose keys go on is loaded with its next chunks and put on the work list, or,
+// from ParallelFrom records on and when large is given, handed back unloaded in large. Every
+// run start but the sorted run's first is marked; that one is its parent's to mark.
+void SortKeys::FinishRuns(KeyRecord* base, const Run& sorted, size_t from, size_t to,
+                          Cursor* cursors, uint8_t* startsGroup, std::vector<Run>& work,
+                          std::vector<Run>* large) const {
     auto mark = [&](size_t at, bool differs) {
         if (startsGroup)
             startsGroup[at] = differs ? 1 : 0;
     };
-    std::vector<Run> work{{0, records.size(), 0}};
-    if (!records.empty())
-        mark(0, true);
+    // The keys of the run agree up to here, where their cursors stand.
+    const size_t depth = sorted.depth + ChunkBytes;
+    auto compare = [&](const KeyRecord& x, const KeyRecord& y) {
+        return CompareFrom(x, y, depth, cursors);
+    };
+    for (size_t run = from; run < to;) {
+        size_t end = run + 1;
+        while (end != sorted.last && base[end].SameChunks(base[run]))
+            ++end;
+        if (run != sorted.first)
+            mark(run, true);
+        const size_t size = end - run;
+        if (size == 2) {
+            // The commonest run, a pair: one comparison orders and marks it.
+            const int c = compare(base[run], base[run + 1]);
+            if (c > 0)
+                std::swap(base[run], base[run + 1]);
+            mark(run + 1, c != 0);
+        } else if (size > 2 && size <= SmallRun) {
+            std::sort(base + run, base + end, [&](const KeyRecord& x, const KeyRecord& y) {
+                const int c = compare(x, y);
+                return c != 0 ? c < 0 : x.index < y.index;
+            });
+            for (size_t k = run + 1; k < end; ++k)
+                mark(k, compare(base[k - 1], base[k]) != 0);
+        } else if (size > SmallRun && !base[run].KeyEnded()) {
+            if (large && size >= ParallelFrom) {
+                large->push_back({run, end, depth});
+            } else {
+                for (size_t k = run; k != end; ++k)
+                    LoadChunks(base[k], depth, cursors);
+                work.push_back({run, end, depth});
+            }
+        } else {
+            // Whole keys equal: one group, by number.
+            for (size_t k = run + 1; k < end; ++k)
+                mark(k, false);
+        }
+        run = end;
+    }
+}
+
+namespace {
+// A deep run often agrees on its next bytes too, and is in order then: equal records were
+// left by their numbers.
+bool sameChunks(const KeyRecord* first, const KeyRecord* last) {
+    return std::all_of(first + 1, last, [&](const KeyRecord& x) { return x.SameChunks(*first); });
+}
+} // namespace
+
+// The work list keeps the stack flat however long the keys are.
+void SortKeys::SortOnOneCore(KeyRecord* base, const Run& run, Cursor* cursors,
+                             uint8_t* startsGroup) const {
+    std::vector<Run> work{run};
     while (!work.empty()) {
         const Run r = work.back();
         work.pop_back();
-        KeyRecord* const base = records.data();
-        std::sort(base + r.first, base + r.last,
-                  [](const KeyRecord& x, const KeyRecord& y) { return x.Less(y); });
-        for (size_t run = r.first; run != r.last;) {
-            size_t end = run + 1;
-            while (end != r.last && base[end].SameChunks(base[run]))
-                ++end;
-            if (run != r.first)
-                mark(run, true);
-            if (end - run > 1) {
-                if (end - run == 2) {
-                    // The commonest run, a pair: one comparison orders and marks it.
-                    const int c = Compare(base[run].index, base[run + 1].index);
-                    if (c > 0)
-                        std::swap(base[run], base[run + 1]);
-                    mark(run + 1, c != 0);
-                } else if (end - run <= 16) {
-                    // A small run is finished by comparing whole texts.
-                    std::sort(base + run, base + end, [&](const KeyRecord& x, const KeyRecord& y) {
-                        const int c = Compare(x.index, y.index);
-                        return c != 0 ? c < 0 : x.index < y.index;
-                    });
-                    for (size_t k = run + 1; k < end; ++k)
-                        mark(k, Compare(base[k - 1].index, base[k].index) != 0);
-                } else if (!base[run].KeyEnded()) {
-                    // The keys go on. A large run reads its next bytes in the order the
-                    // texts were numbered, which is the order they lie in memory.
-                    if (end - run > 1024)
-                        std::sort(base + run, base + end,
-                                  [](const KeyRecord& x, const KeyRecord& y) {
-                                      return x.index < y.index;
-                                  });
-                    for (size_t k = run; k != end; ++k)
-                        LoadChunks(base[k], r.depth + 24);
-                    work.push_back({run, end, r.depth + 24});
-                } else if (fromTexts_) {
-                    // Equal primary weights: the secondary level decides, then the number.
-                    std::sort(base + run, base + end, [&](const KeyRecord& x, const KeyRecord& y) {
-                        const int c = collation_.CompareSecondary(Text(x.index), Text(y.index));
-                        return c != 0 ? c < 0 : x.index < y.index;
-                    });
-                    for (size_t k = run + 1; k < end; ++k)
-                        mark(k, collation_.CompareSecondary(Text(base[k - 1].index),
-                                                            Text(base[k].index)) != 0);
-                } else {
-                    for (size_t k = run + 1; k < end; ++k)
-                        mark(k, false);
-                }
+        if (!sameChunks(base + r.first, base + r.last))
+            std::sort(base + r.first, base + r.last, lessRecord);
+        FinishRuns(base, r, r.first, r.last, cursors, startsGroup, work, nullptr);
+    }
+}
+
+// Large runs are sorted one after another, each on every core, then cut into pieces at run
+// boundaries that the cores finish apart. The large runs found meanwhile make the next round.
+void SortKeys::SortOnAllCores(KeyRecord* base, size_t count, Cursor* cursors,
+                              uint8_t* startsGroup) const {
+    std::vector<Run> rounds{{0, count, 0}};
+    while (!rounds.empty()) {
+        std::vector<Run> next;
+        for (const Run& r : rounds) {
+            if (r.depth != 0)
+                ForBlocks(r.last - r.first, [&](size_t first, size_t last) {
+                    for (size_t k = r.first + first; k != r.first + last; ++k)
+                        LoadChunks(base[k], r.depth, cursors);
+                });
+            if (!sameChunks(base + r.first, base + r.last))
+                SortRange(base + r.first, base + r.last, lessRecord);
+            // Pieces of about a 64th of the run, each starting where a run of equal chunks does.
+            const size_t size = r.last - r.first, pieces = 64;
+            std::vector<size_t> cut{r.first};
+            for (size_t p = 1; p < pieces; ++p) {
+                size_t at = std::max(cut.back(), r.first + size * p / pieces);
+                while (at != r.last && at != r.first && base[at].SameChunks(base[at - 1]))
+                    ++at;
+                cut.push_back(at);
             }
-            run = end;
+            cut.push_back(r.last);
+            std::vector<std::vector<Run>> large(pieces);
+            tbb::parallel_for(size_t{0}, pieces, [&](size_t p) {
+                if (cut[p] == cut[p + 1])
+                    return;
+                std::vector<Run> work;
+                FinishRuns(base, r, cut[p], cut[p + 1], cursors, startsGroup, work, &large[p]);
+                for (const Run& deeper : work)
+                    SortOnOneCore(base, deeper, cursors, startsGroup);
+            });
+            for (const std::vector<Run>& found : large)
+                next.insert(next.end(), found.begin(), found.end());
         }
+        rounds = std::move(next);
     }
 }
 
 SortKeys::Ordering SortKeys::Order(bool withGroups) const {
-    std::vector<KeyRecord> records(Size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        records[i].index = static_cast<uint32_t>(i);
-        LoadChunks(records[i], 0);
-    }
+    const size_t count = Size();
+    // Left uninitialised: every record and cursor is written by the first load.
+    const std::unique_ptr<KeyRecord[]> records(new KeyRecord[count]);
+    const std::unique_ptr<Cursor[]> cursors(fromTexts_ ? new Cursor[count] : nullptr);
+    ForBlocks(count, [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i) {
+            records[i].index = static_cast<uint32_t>(i);
+            if (cursors)
+                cursors[i] = Cursor{};
+            LoadChunks(records[i], 0, cursors.get());
+        }
+    });
     Ordering result;
-    if (withGroups)
-        result.startsGroup.resize(records.size());
-    SortRecords(records, withGroups ? result.startsGroup.data() : nullptr);
-    result.order.resize(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        result.order[i] = records[i].index;
+    if (withGroups) {
+        result.startsGroup.resize(count);
+        if (count != 0)
+            result.startsGroup[0] = 1;
+    }
+    uint8_t* const marks = withGroups ? result.startsGroup.data() : nullptr;
+    if (count < ParallelFrom)
+        SortOnOneCore(records.get(), {0, count, 0}, cursors.get(), marks);
+    else
+        SortOnAllCores(records.get(), count, cursors.get(), marks);
+    result.order.resize(count);
+    ForBlocks(count, [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            result.order[i] = records[i].index;
+    });
     return result;
 }

@@ -37,12 +37,22 @@ public:
     /// byte of the code page maps to a fixed run of collation elements, so a text's
     /// weights are its bytes' weights in order. Verified against ICU when built.
     bool HasFastPath() const { return fast_.usable; }
-    /// Writes up to max primary weights of s, after skipping the first skip of them, as
-    /// rank bytes (>= 2) and answers how many it wrote: comparing such bytes, shorter runs
-    /// first, orders texts by their primary level (fast path only).
-    size_t PrimaryWeights(std::string_view s, size_t skip, uint8_t* out, size_t max) const;
-    /// Compares the secondary level of two texts (fast path only).
-    int CompareSecondary(std::string_view a, std::string_view b) const;
+
+    /// A place in a text's fast-path key, so that reading on starts where the last read
+    /// ended instead of at the text's beginning; KeyCursor{} is the key's start.
+    struct KeyCursor {
+        uint64_t byte : 59; ///< where the unit being read starts
+        uint64_t taken : 3; ///< weights of that unit already read
+        uint64_t level : 2; ///< 0 primary, 1 secondary, 2 past the end
+    };
+    /// Writes up to max bytes of the fast-path key of s from at on, and moves at past them;
+    /// answers how many it wrote (fewer than max only at the key's end). The key is the
+    /// primary ranks, a 1, then the secondary ranks, all ranks >= 2: comparing keys byte by
+    /// byte, shorter first, is comparing their texts.
+    size_t KeyBytes(std::string_view s, KeyCursor& at, uint8_t* out, size_t max) const;
+    /// Compares the fast-path keys of a and b from their cursors on: the comparison of the
+    /// texts when their keys agree up to there.
+    int CompareFrom(std::string_view a, KeyCursor atA, std::string_view b, KeyCursor atB) const;
 
     ~Collation();
     Collation(const Collation&) = delete;
@@ -52,6 +62,8 @@ private:
     explicit Collation(std::string locale);
     friend struct CollationHolder;
 
+    friend class SortKeys;
+    void AppendKey(const UCollator* collator, std::string_view s, std::string& out) const;
     void BuildFastPath();
     bool VerifyFastPath() const;
 
@@ -72,8 +84,11 @@ private:
         Weights byte[256];
         bool startsPair[256];
         std::vector<Pair> pairs[256]; // by first byte
+        // A single byte's weights of each level in one number, its length included, for
+        // stepping over bytes that weigh the same; 0 for a byte that may start a pair.
+        uint64_t alike[2][256];
     };
-    friend struct WeightStream;
+    friend struct KeyStream;
 
     std::string locale_;
     UCollator* collator_ = nullptr;
@@ -89,6 +104,8 @@ inline int AnsiCompareText(std::string_view a, std::string_view b) {
 inline bool AnsiSameText(std::string_view a, std::string_view b) {
     return AnsiCompareText(a, b) == 0;
 }
+
+struct KeyRecord;
 
 /// The sort keys of many texts, made once, so that sorting and grouping a large list
 /// compares bytes instead of converting the texts on every comparison.
@@ -112,12 +129,26 @@ public:
     Ordering Order(bool withGroups) const;
 
 private:
+    using Cursor = Collation::KeyCursor;
+    // Records [first, last) agree on their first depth key bytes and hold the next 24.
+    struct Run {
+        size_t first, last, depth;
+    };
     std::string_view Key(size_t i) const {
-        return std::string_view(arena_).substr(offset_[i], offset_[i + 1] - offset_[i]);
+        return std::string_view(arena_.get() + offset_[i], offset_[i + 1] - offset_[i]);
     }
     std::string_view Text(size_t i) const { return textOf_(context_, i); }
-    void LoadChunks(struct KeyRecord& r, size_t at) const;
-    void SortRecords(std::vector<struct KeyRecord>& records, uint8_t* startsGroup) const;
+    // On the fast path, cursors hold where each text's key has been read up to; on ICU's,
+    // they are null and a key's bytes are read at their place in the arena.
+    void LoadChunks(KeyRecord& r, size_t at, Cursor* cursors) const;
+    int CompareFrom(const KeyRecord& x, const KeyRecord& y, size_t depth,
+                    const Cursor* cursors) const;
+    void FinishRuns(KeyRecord* records, const Run& sorted, size_t from, size_t to, Cursor* cursors,
+                    uint8_t* startsGroup, std::vector<Run>& work, std::vector<Run>* large) const;
+    void SortOnOneCore(KeyRecord* records, const Run& run, Cursor* cursors,
+                       uint8_t* startsGroup) const;
+    void SortOnAllCores(KeyRecord* records, size_t count, Cursor* cursors,
+                        uint8_t* startsGroup) const;
 
     const Collation& collation_ = Collation::Instance();
     // On the fast path the keys are the texts' weights, read from the texts when needed;
@@ -126,6 +157,6 @@ private:
     size_t count_;
     TextOf textOf_;
     const void* context_;
-    std::string arena_;
+    std::unique_ptr<char[]> arena_;
     std::vector<size_t> offset_{0};
 };

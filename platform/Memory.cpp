@@ -20,7 +20,13 @@ void AdviseHugePages(void* data, size_t size) {
 
 namespace {
 constexpr const char* Tunables = "GLIBC_TUNABLES";
-constexpr const char* HeapSetting = "glibc.malloc.hugetlb=1";
+// Huge pages; the heap grown 32 MiB at a time, since each growth stalls the page faults of
+// the other cores; and large blocks kept in the heap once freed, so that the next large list
+// reuses pages that are already there instead of faulting in fresh ones (a fault costs most
+// of the time of filling a large list).
+constexpr const char* HeapSetting =
+    "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=33554432:"
+    "glibc.malloc.mmap_threshold=1073741824:glibc.malloc.trim_threshold=1073741824";
 // Set while the program starts itself again, holding the tunables it found (or "-").
 constexpr const char* Relaunched = "QUORV_HEAP_RELAUNCHED";
 } // namespace

@@ -7,8 +7,9 @@
 /// filled at once otherwise costs a page fault every 4 KiB. Small buffers are left alone.
 void AdviseHugePages(void* data, size_t size);
 
-/// Puts the whole heap on transparent huge pages by starting the program once more with
-/// glibc's setting for it, which glibc reads only at start-up; call first thing in main.
+/// Puts the whole heap on transparent huge pages, grown in large steps and keeping large
+/// freed blocks for reuse, by starting the program once more with glibc's settings for it,
+/// which glibc reads only at start-up; call first thing in main.
 /// Returns (without starting anything) when the setting is already in force or cannot be
 /// made; the setting is not passed on to programs this one starts.
 void UseHugePageHeap(char** argv);

@@ -8,6 +8,6 @@ mkdir -p "$find_tree"
     printf '%s\n' a{0..4}/b{0..9}/c{0..99}/note{0..9}.txt | xargs touch
     printf '%s\n' a{0..4}/b{0..9}/c{0..99}/data{0..9}.bin | xargs touch
 )
-compare "find *.txt in 100k files" \
+compare "find *.txt in 100k files" find \
     "$tools/tool_findfiles $find_tree/ '*.txt' > /dev/null" \
     "find $find_tree -name '*.txt' > /dev/null"

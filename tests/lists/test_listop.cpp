@@ -1,6 +1,7 @@
 #include "ListOp.h"
 
 #include "Collation.h"
+#include "Parallel.h"
 
 #include "ListSupport.h"
 
@@ -12,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,33 @@ TEST(SortByNumbers, OrdersAsTheComparerAndCompletesPastADouble) {
     EXPECT_EQ(list[list.Count() - 1], "huge " + std::string(400, '7'));
     EXPECT_EQ(list[0], "tiny -" + std::string(400, '7')) << "minus infinity, below NoNumber";
     EXPECT_EQ(list[1], "no digits");
+}
+
+TEST(SortByNumbers, EqualKeysKeepTheirOrderInListsOfAnySize) {
+    for (const size_t count : {size_t{500}, 2 * ParallelFrom}) {
+        std::mt19937 rng(41);
+        TStringList list;
+        for (size_t i = 0; i < count; ++i) {
+            // The key is the first number; the item's former place follows after a blank.
+            std::string line = "k";
+            line += std::to_string(rng() % 300);
+            line += ' ';
+            line += std::to_string(i);
+            list.Add(line);
+            list.PutObject(static_cast<int>(i), static_cast<intptr_t>(i));
+        }
+        SortByNumbers(list);
+        ASSERT_EQ(static_cast<size_t>(list.Count()), count);
+        for (int i = 1; i < list.Count(); ++i) {
+            const int c = CompareNumbers(list, i - 1, i);
+            ASSERT_LE(c, 0) << "at " << i;
+            if (c == 0) {
+                ASSERT_LT(list.Objects(i - 1), list.Objects(i)) << count << " items, at " << i;
+            }
+            ASSERT_EQ(list[i].substr(list[i].find(' ') + 1), std::to_string(list.Objects(i)))
+                << "the slot travels with its item";
+        }
+    }
 }
 
 // ---- Set operations -----------------------------------------------------------------
@@ -279,6 +308,54 @@ TEST(SetOperations, AgreeWithSortedModeAddingOnRandomLists) {
     }
 }
 
+// The same operations over ordered sets of the comparison: for lists too large to add to a
+// sorted list one item at a time.
+struct TextLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return AnsiCompareText(a, b) < 0;
+    }
+};
+using TextSet = std::set<std::string, TextLess>;
+
+Lines referenceBySets(Op op, const TStringList& first, const TStringList& second) {
+    const Lines a = linesOf(first), b = linesOf(second);
+    const TextSet inFirst(a.begin(), a.end()), inSecond(b.begin(), b.end());
+    TextSet result; // keeps the first of equal items inserted
+    for (const std::string& item : a) {
+        const bool found = inSecond.count(item) != 0;
+        if (op == Op::Or || (op == Op::And && found) || (op != Op::And && !found))
+            result.insert(item);
+    }
+    if (op == Op::Or || op == Op::Xor)
+        for (const std::string& item : b)
+            if (op == Op::Or || inFirst.count(item) == 0)
+                result.insert(item);
+    return Lines(result.begin(), result.end());
+}
+
+// A large list: few distinct values in many case forms, so that groups of equal items are
+// large, and long shared beginnings that take the sort many key bytes deep.
+TStringList largeList(std::mt19937& rng, size_t count) {
+    TStringList list;
+    for (size_t i = 0; i < count; ++i) {
+        std::string item = randomItem(rng);
+        if (rng() % 3 == 0)
+            item = std::string(50, rng() % 2 ? 'q' : 'Q') + item;
+        list.Add(item);
+    }
+    return list;
+}
+
+TEST(SetOperations, LargeListsAgreeWithOrderedSets) {
+    std::mt19937 rng(31);
+    const TStringList a = largeList(rng, ParallelFrom + 7000), b = largeList(rng, ParallelFrom);
+    for (Op op : {Op::And, Op::Or, Op::Xor, Op::AndNot}) {
+        TStringList result;
+        run(op, a, b, result);
+        ASSERT_EQ(linesOf(result), referenceBySets(op, a, b)) << "op " << int(op);
+    }
+}
+
 // ---- Duplicates, reversal, random order ----------------------------------------------
 
 TEST(Duplicates, MarksCountOccurrencesInListOrder) {
@@ -318,6 +395,25 @@ TEST(Duplicates, MarksAgreeWithComparingEarlierItems) {
             }
         ASSERT_EQ(list.Objects(i), mark) << "item " << i;
     }
+}
+
+TEST(Duplicates, MarksAndRemovalOfALargeListCountOccurrences) {
+    std::mt19937 rng(37);
+    TStringList list = largeList(rng, 2 * ParallelFrom);
+    const Lines before = linesOf(list);
+    std::map<std::string, intptr_t, TextLess> seen;
+    std::vector<intptr_t> expected;
+    Lines firsts;
+    for (const std::string& item : before) {
+        expected.push_back(++seen[item]);
+        if (expected.back() == 1)
+            firsts.push_back(item);
+    }
+    MarkDuplicates(list);
+    for (int i = 0; i < list.Count(); ++i)
+        ASSERT_EQ(list.Objects(i), expected[static_cast<size_t>(i)]) << "item " << i;
+    RemoveDuplicates(list);
+    EXPECT_EQ(linesOf(list), firsts);
 }
 
 TEST(Reverse, ReversesAndLeavesSortedMode) {
@@ -363,19 +459,21 @@ TEST(Shuffle, EveryCallDrawsAfresh) {
 }
 
 TEST(Shuffle, KeepsEveryItemAndLeavesAscendingKeys) {
-    TStringList list;
-    for (int i = 0; i < 2000; ++i)
-        list.Add(std::to_string(i));
-    const Lines before = linesOf(list);
-    ShuffleList(list);
-    Lines after = linesOf(list);
-    EXPECT_NE(after, before);
-    for (int i = 1; i < list.Count(); ++i)
-        ASSERT_LE(CompareRandomKeys(list, i - 1, i), 0);
-    std::sort(after.begin(), after.end());
-    Lines sortedBefore = before;
-    std::sort(sortedBefore.begin(), sortedBefore.end());
-    EXPECT_EQ(after, sortedBefore);
+    for (const size_t count : {size_t{2000}, 2 * ParallelFrom}) {
+        TStringList list;
+        for (size_t i = 0; i < count; ++i)
+            list.Add(std::to_string(i));
+        const Lines before = linesOf(list);
+        ShuffleList(list);
+        Lines after = linesOf(list);
+        EXPECT_NE(after, before);
+        for (int i = 1; i < list.Count(); ++i)
+            ASSERT_LE(CompareRandomKeys(list, i - 1, i), 0) << count << " items, at " << i;
+        std::sort(after.begin(), after.end());
+        Lines sortedBefore = before;
+        std::sort(sortedBefore.begin(), sortedBefore.end());
+        EXPECT_EQ(after, sortedBefore);
+    }
 }
 
 // ---- Any bytes --------------------------------------------------------------------------

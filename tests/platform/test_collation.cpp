@@ -1,5 +1,6 @@
 #include "CodePages.h"
 #include "Collation.h"
+#include "Parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,44 @@ TEST_F(CollationTest, AgreesWithIcuForEveryCodePageAndLocale) {
     }
 }
 
+std::string_view textAt(const void* c, size_t i) {
+    return (*static_cast<const std::vector<std::string>*>(c))[i];
+}
+
+// Checks an ordering of texts against a comparison: ascending, equal texts by their
+// numbers, a group mark exactly where a text differs from the one before it.
+void expectOrderedBy(const std::vector<std::string>& texts, const SortKeys& keys,
+                     const SortKeys::Ordering& sorted,
+                     int (*compare)(std::string_view, std::string_view), const std::string& what) {
+    const std::vector<uint32_t>& order = sorted.order;
+    ASSERT_EQ(order.size(), texts.size()) << what;
+    if (texts.empty())
+        return;
+    ASSERT_EQ(sorted.startsGroup[0], 1) << what;
+    std::vector<bool> seen(texts.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_LT(order[i], texts.size()) << what;
+        ASSERT_FALSE(seen[order[i]]) << what << ": text " << order[i] << " twice";
+        seen[order[i]] = true;
+    }
+    for (size_t i = 1; i < order.size(); ++i) {
+        const int c = sign(compare(texts[order[i - 1]], texts[order[i]]));
+        ASSERT_LE(c, 0) << what << ": out of order at " << i;
+        if (c == 0) {
+            ASSERT_LT(order[i - 1], order[i]) << what << ": equal texts keep their numbering";
+        }
+        ASSERT_EQ(sign(keys.Compare(order[i - 1], order[i])), c) << what << " at " << i;
+        ASSERT_EQ(sorted.startsGroup[i], c != 0 ? 1 : 0) << what << ": group mark at " << i;
+    }
+}
+
+int compareText(std::string_view a, std::string_view b) {
+    return AnsiCompareText(a, b);
+}
+int compareIcu(std::string_view a, std::string_view b) {
+    return Collation::Instance().CompareIcu(a, b);
+}
+
 TEST_F(CollationTest, SortKeyOrderIsTheComparisonsOrder) {
     for (const char* locale : {"", "ru", "sk"}) {
         Collation::SetLocale(locale);
@@ -107,25 +146,83 @@ TEST_F(CollationTest, SortKeyOrderIsTheComparisonsOrder) {
             texts[i] = std::string(30 + i % 50, 'm');
         for (std::string& t : texts)
             t += randomText(rng);
-        const SortKeys keys(
-            texts.size(),
-            [](const void* c, size_t i) -> std::string_view {
-                return (*static_cast<const std::vector<std::string>*>(c))[i];
-            },
-            &texts);
-        const SortKeys::Ordering sorted = keys.Order(true);
-        const std::vector<uint32_t>& order = sorted.order;
-        ASSERT_EQ(order.size(), texts.size());
-        ASSERT_EQ(sorted.startsGroup[0], 1);
-        for (size_t i = 1; i < order.size(); ++i) {
-            const int c = AnsiCompareText(texts[order[i - 1]], texts[order[i]]);
-            ASSERT_LE(c, 0) << locale << ": out of order at " << i;
-            if (c == 0) {
-                ASSERT_LT(order[i - 1], order[i]) << "equal texts keep their numbering";
-            }
-            ASSERT_EQ(sign(keys.Compare(order[i - 1], order[i])), c);
-            ASSERT_EQ(sorted.startsGroup[i], c != 0 ? 1 : 0) << "group mark at " << i;
+        const SortKeys keys(texts.size(), textAt, &texts);
+        expectOrderedBy(texts, keys, keys.Order(true), compareText, locale);
+    }
+}
+
+struct LongTextsCase {
+    const char* name;
+    std::vector<std::string> (*make)();
+};
+
+// Lines of 65535 letters that agree on nearly all of them: sorting must cost their length,
+// not its square (each group of equal beginnings once read again from the start took seconds).
+const LongTextsCase longTextsCases[] = {
+    {"TwentyEqualLines", [] { return std::vector<std::string>(20, std::string(65535, 'a')); }},
+    {"CaseDiffersDeepInside",
+     [] {
+         std::vector<std::string> texts(24, std::string(65535, 'a'));
+         for (size_t i = 0; i < texts.size(); ++i)
+             texts[i][65535 - 1 - i * i * 97] = i % 3 ? 'A' : 'b';
+         return texts;
+     }},
+    {"LastLettersDiffer",
+     [] {
+         std::vector<std::string> texts(40, std::string(65534, 'a'));
+         for (size_t i = 0; i < texts.size(); ++i)
+             texts[i] += "bBcCaA\xE0\xC0"[i % 8];
+         return texts;
+     }},
+    {"PrefixesOfOneAnother",
+     [] {
+         std::vector<std::string> texts;
+         for (size_t i = 0; i < 30; ++i)
+             texts.push_back(std::string(65535 - (i % 10) * 7, i % 2 ? 'a' : 'A'));
+         return texts;
+     }},
+    {"AccentAtTheEnd",
+     [] {
+         std::vector<std::string> texts(18, std::string(65535, '\xE5'));
+         for (size_t i = 0; i < texts.size(); i += 2)
+             texts[i].back() = '\xB8'; // e and yo differ only at the secondary level
+         return texts;
+     }},
+};
+
+TEST_F(CollationTest, LongSimilarTextsSortByTheComparison) {
+    for (const char* locale : {"", "sk"}) {
+        Collation::SetLocale(locale);
+        for (const LongTextsCase& c : longTextsCases) {
+            const std::vector<std::string> texts = c.make();
+            const SortKeys keys(texts.size(), textAt, &texts);
+            expectOrderedBy(texts, keys, keys.Order(true), compareIcu,
+                            std::string(c.name) + " in '" + locale + "'");
         }
+    }
+}
+
+// Large lists are sorted on every core, in rounds of large runs cut into pieces: the result
+// must be the one a small list gets, whatever the split.
+TEST_F(CollationTest, LargeListsOrderAsSmallOnes) {
+    for (const char* locale : {"", "sk"}) {
+        Collation::SetLocale(locale);
+        std::mt19937 rng(29);
+        std::vector<std::string> texts;
+        // Short texts with many equal ones, so that groups straddle the pieces.
+        for (size_t i = 0; i < ParallelFrom; ++i)
+            texts.push_back(randomText(rng));
+        // A large run that agrees on far more than one chunk of key bytes.
+        for (size_t i = 0; i < ParallelFrom + 500; ++i)
+            texts.push_back(std::string(60, i % 2 ? 'm' : 'M') + randomText(rng) + randomText(rng));
+        // Equal texts in a large group of their own.
+        for (size_t i = 0; i < ParallelFrom / 2; ++i)
+            texts.push_back(i % 3 ? "same" : "SAME");
+        std::shuffle(texts.begin(), texts.end(), rng);
+        const SortKeys keys(texts.size(), textAt, &texts);
+        expectOrderedBy(texts, keys, keys.Order(true), compareText, locale);
+        const SortKeys::Ordering plain = keys.Order(false);
+        EXPECT_EQ(plain.order, keys.Order(true).order) << "the marks change no order";
     }
 }
 

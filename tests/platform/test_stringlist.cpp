@@ -1,11 +1,13 @@
 #include "Classes.h"
 #include "Collation.h"
+#include "Parallel.h"
 #include "SysUtils.h"
 
 #include "ListSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,34 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"NulAtLineStart", "a\r\n\0b"s, {"a"}}, SplitCase{"NulFirst", "\0abc"s, {}},
         SplitCase{"ControlBytesKept", "\x01\x02\t\x7f\xff", {"\x01\x02\t\x7f\xff"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST(StringListText, LargeTextsAreCutAsSmallOnes) {
+    // A large text is cut on every core, in pieces that must never split a CR LF pair.
+    std::mt19937 rng(47);
+    const char* const words[] = {"", "a", "Pear", "\xE0\xE1", " x ", "\x01\t"};
+    const char* const breaks[] = {"\r\n", "\r", "\n"};
+    Lines items;
+    std::string text;
+    const char* previous = "";
+    while (items.size() < 3 * ParallelFrom) {
+        items.push_back(words[rng() % std::size(words)]);
+        // An empty item after a lone CR ends in CR too, or the two breaks would read as one.
+        const char* end = items.back().empty() && std::string(previous) == "\r"
+                              ? "\r"
+                              : breaks[rng() % std::size(breaks)];
+        text += items.back() + end;
+        previous = end;
+    }
+    items.push_back("last, without a break");
+    text += items.back();
+    TStringList list;
+    list.SetText(text);
+    EXPECT_EQ(linesOf(list), items);
+    std::string joined;
+    for (const std::string& item : items)
+        joined += item + "\r\n";
+    EXPECT_EQ(list.Text(), joined) << "every item followed by CR LF, whatever the list's size";
+}
 
 TEST(StringListText, EveryItemEndsInCrLf) {
     EXPECT_EQ(TStringList().Text(), "");
@@ -158,6 +188,27 @@ TEST(StringListSort, IgnoresCaseAndCarriesSlots) {
     EXPECT_EQ(linesOf(list), (Lines{"alpha", "Bravo", "Charlie", "delta"}));
     EXPECT_EQ(list.Objects(0), 2);
     EXPECT_EQ(list.Objects(3), 0);
+}
+
+TEST(StringListSort, EqualItemsKeepTheirOrderInListsOfAnySize) {
+    // The result must not depend on how a large list's sort was split over the cores.
+    for (const size_t count : {size_t{300}, 2 * ParallelFrom}) {
+        std::mt19937 rng(43);
+        const char* const words[] = {"pear", "PEAR", "Pear", "fig", "FIG", "apple", "Apple", ""};
+        TStringList list;
+        for (size_t i = 0; i < count; ++i) {
+            list.Add(words[rng() % std::size(words)]);
+            list.PutObject(static_cast<int>(i), static_cast<intptr_t>(i));
+        }
+        list.Sort();
+        for (int i = 1; i < list.Count(); ++i) {
+            const int c = AnsiCompareText(list[i - 1], list[i]);
+            ASSERT_LE(c, 0) << "at " << i;
+            if (c == 0) {
+                ASSERT_LT(list.Objects(i - 1), list.Objects(i)) << count << " items, at " << i;
+            }
+        }
+    }
 }
 
 int byLength(TStringList& list, int a, int b) {
