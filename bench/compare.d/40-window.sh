@@ -1,34 +1,45 @@
 # Requests in the real window (offscreen), each timed as the whole request as a user starts
-# it, against `sort -f` of the same items: no command of the window may take longer.
+# it (dialogs answered, cards refreshed, status written), against `sort -f` of the same items:
+# no command of the window may take longer.
 n=1000000
 a="$work/window-a.lst"
 b="$work/window-b.lst"
 "$tools/tool_genlines" "$n" 1 >"$a"
 "$tools/tool_genlines" "$n" 2 >"$b"
 win="$tools/tool_window"
+
+# window NAME OP [FILE...]: one request of the tool against sort -f of list a.
+window() {
+    local name=$1
+    shift
+    compare_inner "window: $name ($n)" "sort -f" "$win $*" "sort -f $a"
+}
+# memory NAME OP [FILE...]: the peak a request needs beyond the lists, as a multiple of them.
+memory() {
+    local name=$1
+    shift
+    printf '%-52s %9s\n' "window: $name: peak / lists' memory" \
+        "$(QUORV_BENCH_MEMORY=1 "$win" "$@" 2>/dev/null)"
+}
+
 for op in reverse dedup az za 09 90 random; do
-    compare_inner "window: $op ($n) vs sort -f" "$win $op $a" "sort -f $a"
+    window "$op" "$op" "$a"
 done
-compare_inner "window: AND into a third ($n) vs sort -f" "$win and $a $b" "sort -f $a"
-compare_inner "window: copy parts ($n) vs sort -f" "$win copyparts $a" "sort -f $a"
-compare_inner "window: exchange parts ($n) vs sort -f" "$win exchangeparts $a $b" "sort -f $a"
-for op in copyparts exchangeparts; do
-    printf '%-34s %9s\n' "window: $op peak / lists' memory" \
-        "$(QUORV_BENCH_MEMORY=1 "$win" $op "$a" "$b" 2>/dev/null)"
-done
+window "AND into a third" and "$a" "$b"
+window "copy parts" copyparts "$a"
+window "exchange parts" exchangeparts "$a" "$b"
+memory "copy parts" copyparts "$a"
+memory "exchange parts" exchangeparts "$a" "$b"
 # A project of ten lists of n/10 items each: saving it (which leaves $a.qvp) and opening it.
-compare_inner "window: save project ($n) vs sort -f" "$win saveproject $a" "sort -f $a"
-compare_inner "window: open project ($n) vs sort -f" "$win openproject $a.qvp" "sort -f $a"
-printf '%-34s %9s\n' "window: open project peak / lists' memory" \
-    "$(QUORV_BENCH_MEMORY=1 "$win" openproject "$a.qvp" 2>/dev/null)"
+window "save project" saveproject "$a"
+window "open project" openproject "$a.qvp"
+memory "open project" openproject "$a.qvp"
 # The clipboard, the cards' links and the HTML export of a list of n items.
-compare_inner "window: copy, paste ($n) vs sort -f" "$win copypaste $a" "sort -f $a"
-compare_inner "window: copy/paste as line ($n) vs sort -f" "$win copylinepasteline $a" \
-    "sort -f $a"
-compare_inner "window: Edit... and OK ($n) vs sort -f" "$win edit $a" "sort -f $a"
-printf '%-34s %9s\n' "window: Edit... peak / lists' memory" \
-    "$(QUORV_BENCH_MEMORY=1 "$win" edit "$a" 2>/dev/null)"
-compare_inner "window: Open... ($n) vs sort -f" "$win openlist $a" "sort -f $a"
-compare_inner "window: Save... ($n) vs sort -f" "$win savelist $a" "sort -f $a"
-compare_inner "window: HTML export ($n) vs sort -f" "$win html $a" "sort -f $a"
+window "copy, paste" copypaste "$a"
+window "copy as line, paste as line" copylinepasteline "$a"
+window "Edit... and OK" edit "$a"
+memory "Edit... and OK" edit "$a"
+window "Open..." openlist "$a"
+window "Save..." savelist "$a"
+window "HTML export" html "$a"
 rm -f "$a" "$b" "$a.qvp" "$a.out.lst" "$a.htm"
