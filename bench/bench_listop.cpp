@@ -18,9 +18,9 @@ const TStringList& lines(size_t count, unsigned seed = 1) {
     return list;
 }
 
-// Runs op on a fresh copy of the list in every iteration; only op is timed.
-template <typename Op> void onCopy(benchmark::State& state, Op op) {
-    const TStringList& source = lines(static_cast<size_t>(state.range(0)));
+// Runs op on a fresh copy of source in every iteration; only op is timed.
+template <typename Op>
+void timeOnCopies(benchmark::State& state, const TStringList& source, Op op) {
     for (auto _ : state) {
         state.PauseTiming();
         TStringList list;
@@ -29,6 +29,10 @@ template <typename Op> void onCopy(benchmark::State& state, Op op) {
         op(list);
         benchmark::DoNotOptimize(list.Count());
     }
+}
+
+template <typename Op> void onCopy(benchmark::State& state, Op op) {
+    timeOnCopies(state, lines(static_cast<size_t>(state.range(0))), op);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -86,15 +90,7 @@ const TStringList& similarLines(const benchmark::State& state, unsigned seed) {
 }
 
 template <typename Op> void onSimilarCopy(benchmark::State& state, Op op) {
-    const TStringList& source = similarLines(state, 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        TStringList list;
-        list.Assign(source);
-        state.ResumeTiming();
-        op(list);
-        benchmark::DoNotOptimize(list.Count());
-    }
+    timeOnCopies(state, similarLines(state, 1), op);
 }
 
 void SimilarSortAZ(benchmark::State& state) {
