@@ -111,6 +111,32 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
+namespace {
+
+// Why a file could not be opened for reading, in the system's words.
+std::string OpenFailure(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        return std::strerror(EINVAL);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return std::strerror(EISDIR);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return "Not a regular file";
+}
+
+} // namespace
+
+void ReadExistingFile(const std::string& path, std::string& bytes) {
+    if (!ReadWholeFile(path, bytes))
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", MessagePath(path).c_str(),
+                                 OpenFailure(path).c_str()));
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty())
         createError(path, ENOENT);

@@ -21,6 +21,10 @@ std::string MessagePath(const std::string& path);
 /// is then empty too.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+/// ReadWholeFile for a file that must be there: EFOpenError "Cannot open file "%s". %s" (full
+/// path, the system's reason) when it cannot be opened.
+void ReadExistingFile(const std::string& path, std::string& bytes);
+
 /// Replaces the file at path by bytes (creating it when missing) with a temporary file in
 /// the same folder, written whole, flushed to disk and renamed over the target; an existing
 /// target keeps its permissions, and a symbolic link keeps pointing at the file it names.

@@ -6,35 +6,21 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr std::string_view CustomBranch = "Custom development";
 
-[[noreturn]] void OpenError(const std::string& path, const char* reason) {
-    throw EFOpenError(Format("Cannot open file \"%s\". %s", MessagePath(path).c_str(), reason));
-}
-
 } // namespace
 
 bool ReadCustomOperations(const std::string& path, TStringList& lines) {
+    // No file is no error; one that is there must be read.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        OpenError(path, std::strerror(errno));
-    }
-    errno = 0;
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return false;
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        if (S_ISDIR(st.st_mode))
-            OpenError(path, std::strerror(EISDIR));
-        if (!S_ISREG(st.st_mode))
-            OpenError(path, "Not a regular file");
-        OpenError(path, std::strerror(errno != 0 ? errno : EACCES));
-    }
+    ReadExistingFile(path, bytes);
     lines.SetText(bytes);
     return true;
 }

@@ -16,32 +16,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr const char* ProjectFilter = "Quorvane Projects (*.qvp)|*.qvp";
 constexpr const char* NewProjectName = "New Project";
-
-// Why a file could not be opened for reading, in the system's words.
-std::string OpenFailure(const std::string& path) {
-    if (path.find('\0') != std::string::npos)
-        return std::strerror(EINVAL);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
-        return std::strerror(EISDIR);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return std::strerror(errno);
-    ::close(fd);
-    return "Not a regular file";
-}
 
 } // namespace
 
@@ -54,9 +32,7 @@ bool TForm1::SaveProjectToFile(const std::string& FileName) {
 
 bool TForm1::LoadProjectFromFile(const std::string& FileName) {
     std::string bytes;
-    if (!ReadWholeFile(FileName, bytes))
-        throw EFOpenError(Format("Cannot open file \"%s\". %s", MessagePath(FileName).c_str(),
-                                 OpenFailure(FileName).c_str()));
+    ReadExistingFile(FileName, bytes);
     // Read whole into a workspace of its own first: a file that fails half-way leaves the
     // open project as it was.
     TWorkspace loaded = ReadProjectText(bytes);
