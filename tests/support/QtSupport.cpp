@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -42,6 +43,12 @@ bool ClosingEndsTheProgram(QWidget* main) {
     guard.start(10000);
     QApplication::exec();
     return guard.isActive() && lastClosed.count() == 1;
+}
+
+void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWindow* handle = window.window()->windowHandle();
+    QVERIFY2(handle && window.isVisible(), "keys reach only a window that is up");
+    QTest::keyClick(handle, key, modifiers);
 }
 
 void UsePrivateSettings() {

@@ -52,6 +52,10 @@ QTreeWidgetItem* NodeAt(QTreeWidget* tree, const std::string& path);
 /// loop then ended by itself (after the last window closed) rather than hanging.
 bool ClosingEndsTheProgram(QWidget* main);
 
+/// Presses and releases key as the window system delivers it to window: to the control
+/// there that has the keyboard focus, through every filter and handler on the way.
+void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 /// Points the program's settings at a file in a fresh folder for the rest of the run.
 void UsePrivateSettings();
 

@@ -180,6 +180,30 @@ private slots:
         }
     }
 
+    // Dragged smaller than designed, the boxes would run over each other or vanish.
+    void sizeableDialogsGoNoSmallerThanDesigned_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("design");
+        QTest::newRow("edit") << "ListEditForm" << QSize(445, 363);
+        QTest::newRow("files") << "SimpleFileListForm" << QSize(426, 335);
+    }
+    void sizeableDialogsGoNoSmallerThanDesigned() {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, design);
+        auto* d = form->findChild<TDialogForm*>(dialog);
+        QVERIFY(d);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->resize(120, 80);
+        QCOMPARE(d->size(), design);
+        d->resize(design + QSize(60, 40)); // and larger as before
+        QCOMPARE(d->size(), design + QSize(60, 40));
+        auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        d->resize(120, 80);
+        QVERIFY(memo->height() >= 100);
+        d->hide();
+    }
+
     void editDialogFollowsItsEdgesWhenResized() {
         TListEditForm& d = *ListEditForm;
         d.show();

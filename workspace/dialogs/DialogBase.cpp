@@ -21,10 +21,13 @@ TDialogForm::TDialogForm(QWidget* parent, const char* name, const char* caption,
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     resize(design_);
-    if (border == Border::Dialog)
+    if (border == Border::Dialog) {
         setFixedSize(design_);
-    else
+    } else {
+        // Smaller than designed, controls would run over each other or vanish.
+        setMinimumSize(design_);
         setSizeGripEnabled(true);
+    }
 }
 
 int TDialogForm::ShowModal() {
@@ -58,7 +61,6 @@ QPushButton* TDialogForm::AddOkButton(const char* name, int left, int top, int a
 QPushButton* TDialogForm::AddCancelButton(const char* name, int left, int top, int anchors) {
     auto* button =
         Place(new QPushButton(QStringLiteral("Cancel"), this), name, left, top, 75, 25, anchors);
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, &QDialog::reject);
     return button;
 }

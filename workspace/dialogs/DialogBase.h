@@ -33,7 +33,7 @@ class TDialogForm : public QDialog {
 public:
     enum class Border {
         Dialog,   // fixed size, no minimise or maximise button
-        Sizeable, // sizeable, with a maximise button but no minimise button
+        Sizeable, // sizeable down to the design size, with a maximise button but no minimise
     };
 
     /// Shows the dialog modally: mrOk when OK closed it, mrCancel otherwise (Cancel, Esc,
@@ -59,7 +59,8 @@ protected:
                      int anchors = akLeft | akTop);
     /// The OK button: the default button, modal result mrOk.
     QPushButton* AddOkButton(const char* name, int left, int top, int anchors = akLeft | akTop);
-    /// The Cancel button: modal result mrCancel (Esc presses it too).
+    /// The Cancel button: modal result mrCancel (Esc presses it too). Like every other
+    /// button of a dialog, it takes Enter while it has the focus; elsewhere Enter presses OK.
     QPushButton* AddCancelButton(const char* name, int left, int top, int anchors = akLeft | akTop);
 
     /// Tab visits the controls in this order.

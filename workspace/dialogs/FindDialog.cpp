@@ -28,7 +28,6 @@ TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner) {
     FindNextButton->setEnabled(false);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(FindNextButton);

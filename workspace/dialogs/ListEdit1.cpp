@@ -63,7 +63,6 @@ TListEditForm::TListEditForm(QWidget* parent)
         Place(NewMemo(this, false), "Memo1", 80, 88, 273, 129, akLeft | akTop | akRight | akBottom);
     Button3 = Place(new QPushButton(QStringLiteral("Clear"), this), "Button3", 368, 93, 65, 21,
                     akTop | akRight);
-    Button3->setAutoDefault(false);
     Memo2 = Place(NewMemo(this, true), "Memo2", 80, 232, 273, 73, akLeft | akRight | akBottom);
     Button1 = AddOkButton("Button1", 240, 328, akRight | akBottom);
     Button2 = AddCancelButton("Button2", 336, 328, akRight | akBottom);
