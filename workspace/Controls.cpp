@@ -35,12 +35,20 @@ void TFocusListBox::focusInEvent(QFocusEvent* event) {
 }
 
 TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
-    for (int width : widths) {
+    for (size_t i = 0; i < widths.size(); ++i) {
         auto* panel = new QLabel(this);
-        panel->setFixedWidth(width);
         panel->setTextFormat(Qt::PlainText);
         panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        addWidget(panel);
+        const bool last = i + 1 == widths.size();
+        if (last) {
+            // The rest of the bar, however long its text: a long message is cut at the
+            // bar's end rather than widening the window.
+            panel->setMinimumWidth(widths[i]);
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            panel->setFixedWidth(widths[i]);
+        }
+        addWidget(panel, last ? 1 : 0);
         panels_.push_back(panel);
     }
 }

@@ -57,7 +57,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-/// A status bar of fixed-width text panels.
+/// A status bar of text panels of fixed widths, but for the last, which takes the rest of
+/// the bar and keeps at least its width.
 class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:

@@ -481,6 +481,7 @@ void TForm1::FormCreate(QObject*) {
     if (screenHeight_ >= LargeScreenMinHeight) {
         resize(LargeWidth, LargeHeight);
         Splitter1->setSizes({LargeColumnWidth, LargeWidth - LargeColumnWidth});
+        fitFrame_ = true; // the size is the frame's, once the window manager tells it
     }
     ProjectName = "New Project";
     ProjectFileName.clear();
@@ -495,6 +496,33 @@ void TForm1::FormDestroy(QObject*) {
     // A failed write of the settings is reported and shutdown goes on.
     Guarded([this] { SaveSettings(); });
     FreeLists();
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (fitFrame_)
+            FitFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm1::FitFrame() {
+    // The window manager reports its frame only once the window is up, some time after
+    // it was shown; until then the frame seems to have no size.
+    const QSize frame = frameGeometry().size() - size();
+    if (!isVisible() || frame.isNull())
+        return;
+    fitFrame_ = false;
+    // A window the user resized or maximised meanwhile keeps the size it has now.
+    if (size() == QSize(LargeWidth, LargeHeight) && windowState() == Qt::WindowNoState)
+        resize(QSize(LargeWidth, LargeHeight) - frame);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -235,6 +235,7 @@ public:
     void SaveListClick(QObject* Sender);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -257,6 +258,9 @@ private:
     void ShowCaption();
     /// The cards, check marks, caption, current list and column after a project came in.
     void ShowWholeProject();
+    /// Makes the large start-up size the size of the frame, caption bar included, once the
+    /// window manager has told how large its frame is.
+    void FitFrame();
 
     /// Connects a signal to a handler, which gets sender (by default the signal's
     /// source) as Sender; an error leaving the handler goes to the application's
@@ -273,4 +277,5 @@ private:
     int screenHeight_;
     QWidget* cardColumn_ = nullptr; // the scrolled widget that holds the cards
     bool recentFilesRead_ = false;  // the stored recent projects were read whole
+    bool fitFrame_ = false;         // the start-up size waits for the frame's size
 };

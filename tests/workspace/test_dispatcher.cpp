@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <memory>
@@ -565,6 +566,43 @@ private slots:
         QCOMPARE(ItemsOf(*form, 1), expected);
         QVERIFY(Modified());
         QVERIFY(Status().contains(AnsiToQString(GetNodePath(node))));
+    }
+
+    // The message has the rest of the bar: at the size the window opens at, the message of
+    // the longest built-in path shows whole, in any of these locales' time formats.
+    void messageOfTheLongestPathFitsItsPanel_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("ko_KR") << "ko_KR";
+    }
+    void messageOfTheLongestPathFitsItsPanel() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(form->frameGeometry().size(), QSize(960, 720));
+        std::string longest;
+        for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it)
+            if ((*it)->childCount() == 0 && GetNodePath(*it).size() > longest.size())
+                longest = GetNodePath(*it);
+        QCOMPARE(longest, std::string("Operations with 2 lists\\Basic\\List1 AND NOT List2"));
+        auto lists = ChooseLists(1, 2, 3);
+        Start(longest);
+        QVERIFY(lists->Ran());
+        QLabel* panel = form->StatusBar1->Panel(2);
+        QVERIFY(Status().endsWith(QStringLiteral("} successfully finished!")));
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(Status()) <= panel->contentsRect().width(),
+                 qPrintable(Status()));
+        // It reaches the bar's right end, however long the message.
+        QVERIFY(panel->geometry().right() >= form->StatusBar1->width() - 30);
+        form->StatusBar1->SetPanelText(2, QString(2000, u'x'));
+        QCoreApplication::processEvents();
+        QCOMPARE(form->frameGeometry().size(), QSize(960, 720));
+        QVERIFY(form->minimumSizeHint().width() < 960);
+        QCOMPARE(form->StatusBar1->Panel(0)->width(), 100);
+        QCOMPARE(form->StatusBar1->Panel(1)->width(), 100);
+        form->resize(500, 720); // narrower than the panels: the last keeps its least width
+        QCoreApplication::processEvents();
+        QVERIFY(panel->width() >= 350);
     }
 
     void clickOnACardKeepsTheFocusWhereItWas() {

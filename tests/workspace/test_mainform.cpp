@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(form->StatusBar1->PanelText(2), QStringLiteral("Welcome to Quorvane!"));
         QCOMPARE(form->StatusBar1->Panel(0)->width(), 100);
         QCOMPARE(form->StatusBar1->Panel(1)->width(), 100);
-        QCOMPARE(form->StatusBar1->Panel(2)->width(), 350);
+        QVERIFY(form->StatusBar1->Panel(2)->width() >= 350);
         QVERIFY(!form->Reopen1->menuAction()->isVisible());
     }
 
@@ -538,7 +538,9 @@ private slots:
         form.reset(CreateForms(screen));
         ShowActive();
         if (large) {
-            QCOMPARE(form->size(), QSize(960, 720));
+            // The frame and caption bar included, whatever the window manager's frame.
+            QTRY_COMPARE(form->frameGeometry().size(), QSize(960, 720));
+            QVERIFY(form->size() != form->frameGeometry().size());
             QCOMPARE(form->ScrollBox1->width(), 480);
         } else {
             QCOMPARE(form->width(), 691);
