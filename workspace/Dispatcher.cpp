@@ -43,7 +43,7 @@ QString LongTimeText(const QTime& time, const QLocale& locale) {
 void TForm1::TreeView1DblClick(QObject* Sender) {
     std::string leaf, path;
     if (Sender) {
-        const QTreeWidgetItem* node = TreeView1->currentItem();
+        const QTreeWidgetItem* node = SelectedNode(TreeView1);
         if (!node || node->childCount() > 0)
             return;
         leaf = NodeText(*node);

@@ -302,9 +302,11 @@ void TForm1::BuildTree() {
     // The double-click runs the selected node wherever in the tree it lands.
     connect(TDoubleClickFilter::On(TreeView1->viewport()), &TDoubleClickFilter::doubleClicked, this,
             [this] { Guarded([this] { TreeView1DblClick(TreeView1); }); });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        Guarded([this, current] { TreeView1Change(TreeView1, current); });
-    });
+    // Start follows the selection, which a click beside the nodes or Ctrl+click clears.
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this,
+            [this] { Guarded([this] { TreeView1Change(TreeView1, SelectedNode(TreeView1)); }); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
+            [this] { Guarded([this] { KeepSelectionVisible(); }); });
 }
 
 // --- The list slots and their cards ---

@@ -60,6 +60,9 @@ extern int CheckedCount;
 
 /// The operation path of a node: the node texts from the top down, joined by "\".
 std::string GetNodePath(const QTreeWidgetItem* Node);
+/// The node the tree shows selected, or null. Never the tree's current item as such: Qt keeps
+/// one where the keyboard focus last was, also when nothing is selected.
+QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree);
 /// Selects and reveals the next node after the selected one (the first node when none is
 /// selected), in pre-order over every node, whose text contains Text ignoring case; nothing
 /// when there is none.
@@ -258,6 +261,9 @@ private:
     void ShowCaption();
     /// The cards, check marks, caption, current list and column after a project came in.
     void ShowWholeProject();
+    /// A collapse that hid the selected node selects the collapsed node that still shows,
+    /// as the tree does when the user collapses by its arrow.
+    void KeepSelectionVisible();
     /// Makes the large start-up size the size of the frame, caption bar included, once the
     /// window manager has told how large its frame is.
     void FitFrame();

@@ -94,12 +94,17 @@ void CollapseBranch(QTreeWidgetItem* node) {
 
 } // namespace
 
+QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree) {
+    const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
 void FindTreeNode(QTreeWidget* Tree, const std::string& Text) {
     if (Text.empty())
         return;
     const TNodeSearch search(Text);
     // The selected node's successor in pre-order, collapsed branches included; no wrap.
-    QTreeWidgetItem* selected = Tree->currentItem();
+    QTreeWidgetItem* selected = SelectedNode(Tree);
     QTreeWidgetItemIterator it =
         selected ? QTreeWidgetItemIterator(selected) : QTreeWidgetItemIterator(Tree);
     if (selected)
@@ -135,7 +140,7 @@ void TForm1::Button1Click(QObject*) {
 }
 
 void TForm1::ExpandNode1Click(QObject*) {
-    if (QTreeWidgetItem* node = TreeView1->currentItem())
+    if (QTreeWidgetItem* node = SelectedNode(TreeView1))
         TreeView1->expandRecursively(ModelIndex(*TreeView1, node));
 }
 
@@ -144,12 +149,22 @@ void TForm1::ExpandAll1Click(QObject*) {
 }
 
 void TForm1::CollapseNode1Click(QObject*) {
-    if (QTreeWidgetItem* node = TreeView1->currentItem())
+    if (QTreeWidgetItem* node = SelectedNode(TreeView1))
         CollapseBranch(node);
 }
 
 void TForm1::CollapseAll1Click(QObject*) {
-    TreeView1->collapseAll();
+    TreeView1->collapseAll(); // reports no single collapse
+    KeepSelectionVisible();
+}
+
+void TForm1::KeepSelectionVisible() {
+    QTreeWidgetItem* shown = SelectedNode(TreeView1);
+    for (QTreeWidgetItem* node = shown; node; node = node->parent())
+        if (node->parent() && !node->parent()->isExpanded())
+            shown = node->parent();
+    if (shown != SelectedNode(TreeView1))
+        TreeView1->setCurrentItem(shown);
 }
 
 void TForm1::Button2Click(QObject*) {

@@ -3,8 +3,10 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "Controls.h"
 #include "FindDialog.h"
 #include "Forms.h"
+#include "HelpViewer.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "QtSupport.h"
@@ -39,7 +41,7 @@ private:
     }
 
     QString Selected() {
-        QTreeWidgetItem* node = form->TreeView1->currentItem();
+        QTreeWidgetItem* node = SelectedNode(form->TreeView1);
         return node ? QString::fromStdString(GetNodePath(node)) : QString();
     }
 
@@ -154,12 +156,105 @@ private slots:
         QCOMPARE(Branches(false), QStringList());
     }
 
-    void collapsingTheSelectedLeafAwayKeepsStartForALeaf() {
-        form->TreeView1->setCurrentItem(Node("Operations with 1 list\\Basic\\Sorting\\A...Z"));
-        QVERIFY(form->Button3->isEnabled());
+    // --- The selection, as the user makes it with mouse and keys ---
+
+    // A collapse that hides the selected node selects the collapsed node that still shows,
+    // so "Start" and the double-click never act on a node nobody sees.
+    void collapsingAwayTheSelectedLeafSelectsTheNodeThatShows_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("Collapse All") << "all"
+                                      << "Operations with 1 list";
+        QTest::newRow("the arrow of a branch above") << "arrow"
+                                                     << "Operations with 1 list\\Basic";
+        QTest::newRow("Left on the branch above") << "key"
+                                                  << "Operations with 1 list\\Basic";
+    }
+    void collapsingAwayTheSelectedLeafSelectsTheNodeThatShows() {
+        QFETCH(QString, how);
+        QFETCH(QString, selected);
+        QTreeView* tree = form->TreeView1;
         form->CollapseAll1->trigger();
-        QVERIFY(form->Button3->isEnabled() == (form->TreeView1->currentItem() &&
-                                               form->TreeView1->currentItem()->childCount() == 0));
+        QTreeWidgetItem* leaf = Node("Operations with 1 list\\Basic\\Reverse");
+        QTreeWidgetItem* basic = Node("Operations with 1 list\\Basic");
+        form->TreeView1->scrollToItem(leaf);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          form->TreeView1->visualItemRect(leaf).center());
+        QCOMPARE(SelectedNode(form->TreeView1), leaf);
+        QVERIFY(form->Button3->isEnabled());
+        form->TreeView1->setFocus();
+        if (how == "all") {
+            form->CollapseAll1->trigger();
+        } else if (how == "arrow") {
+            const QRect row = form->TreeView1->visualItemRect(basic);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+        } else {
+            QTest::keyClick(tree, Qt::Key_Left); // to the branch above the leaf
+            QCOMPARE(SelectedNode(form->TreeView1), basic);
+            QTest::keyClick(tree, Qt::Key_Left); // closes it
+        }
+        QVERIFY(!basic->isExpanded());
+        QCOMPARE(Selected(), selected);
+        QVERIFY(!form->Button3->isEnabled());
+        // Nothing runs, not even by a double-click where the hidden leaf stood.
+        form->Lists[1]->Items.SetText("1\r\n2\r\n");
+        form->Button3->click();
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                           QPoint(20, tree->viewport()->height() - 4));
+        QCOMPARE(form->Lists[1]->Items[0], std::string("1"));
+        QCOMPARE(form->StatusBar1->PanelText(2), QStringLiteral("Welcome to Quorvane!"));
+    }
+
+    // A click beside the nodes and Ctrl+click on the selected leaf leave nothing selected:
+    // "Start" goes grey and neither it nor a double-click runs the leaf.
+    void aClearedSelectionRunsNothing_data() {
+        QTest::addColumn<bool>("ctrlClick");
+        QTest::newRow("click beside the nodes") << false;
+        QTest::newRow("Ctrl+click on the leaf") << true;
+    }
+    void aClearedSelectionRunsNothing() {
+        QFETCH(bool, ctrlClick);
+        QTreeView* tree = form->TreeView1;
+        form->CollapseAll1->trigger();
+        Node("Custom development")->setExpanded(true);
+        QTreeWidgetItem* leaf = Node("Custom development\\Information");
+        const QPoint onLeaf = form->TreeView1->visualItemRect(leaf).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onLeaf);
+        QCOMPARE(SelectedNode(form->TreeView1), leaf);
+        QVERIFY(form->Button3->isEnabled());
+        const QPoint beside(20, tree->viewport()->height() - 4);
+        QVERIFY(!form->TreeView1->itemAt(beside));
+        if (ctrlClick)
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, onLeaf);
+        else
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(SelectedNode(form->TreeView1), nullptr);
+        QVERIFY(!form->Button3->isEnabled());
+        form->TreeView1DblClick(form->Button3); // as "Start" would
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(form->StatusBar1->PanelText(2), QStringLiteral("Welcome to Quorvane!"));
+        QVERIFY(!HelpViewer); // "Information" did not run
+    }
+
+    // The focus arriving in the tree gives it a current node, which nobody selected: Find,
+    // "Expand Node" and "Start" go by the selection alone.
+    void theFocusAloneSelectsNothing() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (int i = 0; i < 60 && QApplication::focusWidget() != form->TreeView1; ++i)
+            testsupport::PressKey(*form, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->TreeView1);
+        QCOMPARE(form->TreeView1->currentItem(), Node("Creation"));
+        QCOMPARE(SelectedNode(form->TreeView1), nullptr);
+        QVERIFY(!form->Button3->isEnabled());
+        form->ExpandNode1->trigger();
+        QVERIFY(!Node("Creation")->isExpanded());
+        FindTreeNode(form->TreeView1, "crea");
+        QCOMPARE(Selected(), QStringLiteral("Creation"));
+        form->TreeView1->clearSelection();
+        FindTreeNode(form->TreeView1, "c");
+        QCOMPARE(Selected(), QStringLiteral("Creation"));
     }
 
     // --- Find ---
