@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t UndefinedBase = 0xE000; // the collation uses the same characters
@@ -68,6 +70,12 @@ std::string MemoText(const QPlainTextEdit& memo) {
             result += ToByte(pages, c.unicode());
     }
     return result;
+}
+
+std::string MemoItemsText(const QPlainTextEdit& memo) {
+    std::string text = MemoText(memo);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
 }
 
 QString MemoLines(std::string_view text) {

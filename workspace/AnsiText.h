@@ -23,6 +23,9 @@ std::string QStringToAnsi(const QString& text);
 /// A memo's text as the program holds it: its lines joined by CR LF, no-break spaces and
 /// every other character kept (never toPlainText, which turns no-break spaces into blanks).
 std::string MemoText(const QPlainTextEdit& memo);
+/// A memo's text as the items of a list: MemoText with every NUL a blank. A box can hold a
+/// NUL (pasted), and a list's text form ends at one, which would lose the rest.
+std::string MemoItemsText(const QPlainTextEdit& memo);
 /// Puts ANSI text into a memo: every line break (CR LF, a lone CR or LF) is one line break.
 void SetMemoText(QPlainTextEdit& memo, std::string_view text);
 /// ANSI text as a memo's document holds it: every line break (CR LF, a lone CR or LF) one LF.

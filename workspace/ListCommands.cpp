@@ -98,7 +98,7 @@ bool TForm1::CreateSimpleList(TOperation operation) {
             return false;
         result = SimpleNumberListForm->Memo1;
     }
-    Lists[CurrentList]->Items.SetText(MemoText(*result));
+    Lists[CurrentList]->Items.SetText(MemoItemsText(*result));
     return true;
 }
 

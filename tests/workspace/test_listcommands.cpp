@@ -373,6 +373,41 @@ private slots:
         QVERIFY(!Modified());
     }
 
+    // A box can hold a NUL, pasted from elsewhere; the rest of the box must not be lost at it.
+    void aPastedNulInAnItemsBoxBecomesABlank_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Edit...") << "edit";
+        QTest::newRow("list of numbers") << "numbers";
+    }
+    void aPastedNulInAnItemsBoxBecomesABlank() {
+        QFETCH(QString, box);
+        Clipboard().setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"));
+        auto paste = [](QDialog& f, QPlainTextEdit* memo) {
+            memo->setFocus();
+            memo->selectAll();
+            testsupport::PressKey(f, Qt::Key_V, Qt::ControlModifier);
+        };
+        std::unique_ptr<testsupport::ModalDriver> dialog;
+        if (box == "edit") {
+            SetItems(4, {"old"});
+            dialog = WhenModal<TListEditForm>([&](TListEditForm& f) {
+                paste(f, f.Memo1);
+                f.Button1->click();
+            });
+            ClickLink(4, 1);
+        } else {
+            form->SelectList(4);
+            dialog = WhenModal<TSimpleNumberListForm>([&](TSimpleNumberListForm& f) {
+                f.Button1->click();
+                paste(f, f.Memo1);
+                f.Button2->click();
+            });
+            RunFromTree("Creation\\Lists of numbers\\Simple list");
+        }
+        QVERIFY(dialog->Ran());
+        QCOMPARE(ItemsOf(4), (Lines{"a b", "c"}));
+    }
+
     void editClearThenOkEmptiesOnlyTheItems() {
         SetItems(6, {"a", "b"});
         List(6).Comment = std::string("kept");

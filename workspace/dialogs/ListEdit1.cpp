@@ -129,7 +129,7 @@ void TListEditForm::FillItems(int budgetMs) {
 
 std::string TListEditForm::ItemsText() {
     FillItems(-1);
-    return MemoText(*Memo1);
+    return MemoItemsText(*Memo1);
 }
 
 void TListEditForm::ReleaseItems() {

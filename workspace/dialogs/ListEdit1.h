@@ -38,7 +38,7 @@ public:
     void SetItemsText(std::string text);
     /// True once the user changed Memo1 since SetItemsText.
     bool ItemsChanged() const { return itemsChanged_; }
-    /// Memo1's whole text as the program holds it (see MemoText).
+    /// Memo1's whole text as the items of a list (see MemoItemsText).
     std::string ItemsText();
     /// Stops filling and empties Memo1: the hidden dialog need not hold a long list.
     void ReleaseItems();
