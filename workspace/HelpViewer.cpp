@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 QPointer<THelpViewer> HelpViewer;
@@ -175,6 +177,8 @@ void THelpViewer::ShowTopic(const std::string& helpFile, const std::string& topi
     Browser->FileName = PathToQString(helpFile);
     LoadContents();
 
+    if (!isVisible())
+        PlaceOver(parentWidget());
     show();
     raise();
     activateWindow();
@@ -190,6 +194,27 @@ void THelpViewer::ShowTopic(const std::string& helpFile, const std::string& topi
         Browser->scrollToAnchor(url.fragment());
     else
         Browser->verticalScrollBar()->setValue(0);
+}
+
+void THelpViewer::PlaceOver(const QWidget* window) {
+    // Where the user is working, not where the window system puts a new window (its top-left
+    // corner, over the main window's menu): centred on the main window, inside the screen.
+    const QScreen* screen = window ? window->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.size() * 0.9));
+    // Not shown yet, the viewer has no frame of its own: the main window's is the best guess.
+    const QSize border =
+        window && window->isVisible() ? window->frameGeometry().size() - window->size() : QSize();
+    QRect frame(QPoint(), size() + border);
+    frame.moveCenter(window && window->isVisible() ? window->frameGeometry().center()
+                                                   : available.center());
+    frame.moveLeft(std::clamp(frame.left(), available.left(),
+                              available.left() + available.width() - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), available.top(),
+                             available.top() + available.height() - frame.height()));
+    move(frame.topLeft()); // the frame's corner
 }
 
 void THelpViewer::LoadContents() {

@@ -58,6 +58,8 @@ public:
     THelpBrowser* Browser;
 
 private:
+    /// Centres the viewer on window (the screen when there is none), inside the screen.
+    void PlaceOver(const QWidget* window);
     void LoadContents();
     void LinkClicked(const QUrl& link);
     void Open(const QString& local);

@@ -204,8 +204,10 @@ void TForm1::RebuildReopenMenu() {
     for (int k = 1; k <= RecentFiles.Count(); ++k) {
         const std::string& path = RecentFiles[k - 1];
         QString caption = QString::number(k) + QStringLiteral(". ") + PathToQString(path);
-        // "&" marks an accelerator in a menu; the path shows as it is.
+        // In a menu "&" marks an accelerator and a TAB starts the shortcut column; the path
+        // shows as it is, a TAB as a blank.
         caption.replace(u'&', QStringLiteral("&&"));
+        caption.replace(u'\t', u' ');
         auto* entry = new QAction(caption, Reopen1);
         // The entry opens the path it was made from, never one read back from its caption.
         entry->setData(QByteArray(path.data(), static_cast<qsizetype>(path.size())));

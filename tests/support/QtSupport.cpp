@@ -51,6 +51,13 @@ void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(handle, key, modifiers);
 }
 
+void TypeText(QWidget& window, const QString& text) {
+    QWindow* handle = window.window()->windowHandle();
+    QVERIFY2(handle && window.isVisible(), "keys reach only a window that is up");
+    for (QChar c : text)
+        QTest::keyClick(handle, c.toLatin1());
+}
+
 void UsePrivateSettings() {
     static QTemporaryDir folder;
     qputenv("QUORV_SETTINGS_FILE", QDir(folder.path()).filePath("Quorvane.ini").toUtf8());

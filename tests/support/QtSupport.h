@@ -56,6 +56,9 @@ bool ClosingEndsTheProgram(QWidget* main);
 /// there that has the keyboard focus, through every filter and handler on the way.
 void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+/// Types text into window key by key, as PressKey delivers each key.
+void TypeText(QWidget& window, const QString& text);
+
 /// Points the program's settings at a file in a fresh folder for the rest of the run.
 void UsePrivateSettings();
 

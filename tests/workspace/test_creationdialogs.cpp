@@ -219,6 +219,42 @@ private slots:
         f.reject();
     }
 
+    // Typed key by key, a number beyond the limits stays in the box as typed; "Start ->"
+    // takes it only when it is valid, and otherwise the position the box had before.
+    void typedKeysCountWhenTheNumberIsRead_data() {
+        QTest::addColumn<int>("box"); // 1 first number, 3 count
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("count within the limit") << 3 << "500" << 500 << "1";
+        QTest::newRow("count past the limit: not its first digits") << 3 << "20000" << 10 << "1";
+        QTest::newRow("first number past the limit") << 1 << "1500" << 10 << "1";
+        QTest::newRow("first number within the limit") << 1 << "150" << 10 << "150";
+    }
+    void typedKeysCountWhenTheNumberIsRead() {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(int, lines);
+        QFETCH(QString, first);
+        TSimpleNumberListForm& f = Numbers();
+        f.UpDown1->setValue(1);
+        f.UpDown2->setValue(2);
+        f.UpDown3->setValue(10);
+        QSpinBox* typedInto = box == 1 ? f.UpDown1 : f.UpDown3;
+        Open(f);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        typedInto->setFocus(Qt::TabFocusReason);
+        testsupport::PressKey(f, Qt::Key_A, Qt::ControlModifier);
+        testsupport::TypeText(f, typed);
+        QCOMPARE(typedInto->text(), typed); // no keystroke dropped
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        const QStringList result = MemoLines(*f.Memo1);
+        QCOMPARE(result.size(), lines);
+        QCOMPARE(result.first(), first);
+        f.reject();
+    }
+
     void arrowsStopAtTheLimitsAndShowGroupSeparators() {
         TSimpleNumberListForm& f = Numbers();
         f.UpDown3->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -132,6 +133,39 @@ private slots:
         QVERIFY(!HelpViewer->isModal());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!HelpViewer->testAttribute(Qt::WA_QuitOnClose));
+    }
+
+    // The viewer opens over the main window, centred on it and inside the screen, not at the
+    // screen's corner; once open, it stays where the user puts it.
+    void viewerOpensCentredOnTheMainWindow_data() {
+        QTest::addColumn<QPoint>("mainAt"); // the main window's centre, from the screen's
+        QTest::newRow("main window in the middle") << QPoint(0, 0);
+        QTest::newRow("main window near the right edge") << QPoint(250, 0);
+    }
+    void viewerOpensCentredOnTheMainWindow() {
+        QFETCH(QPoint, mainAt);
+        const QRect screen = form->screen()->availableGeometry();
+        form->resize(480, 360);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QRect placed(QPoint(), form->frameGeometry().size());
+        placed.moveCenter(screen.center() + mainAt);
+        form->move(placed.topLeft());
+        form->Help2->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(HelpViewer));
+        const QRect viewer = HelpViewer->frameGeometry();
+        QVERIFY2(screen.contains(viewer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(viewer.x())
+                                                         .arg(viewer.y())
+                                                         .arg(viewer.width())
+                                                         .arg(viewer.height())));
+        if (mainAt.isNull())
+            QVERIFY((viewer.center() - form->frameGeometry().center()).manhattanLength() <= 4);
+        else
+            QVERIFY(viewer.center().x() > screen.center().x());
+        HelpViewer->move(screen.topLeft() + QPoint(5, 5)); // put aside by the user
+        form->Help2->trigger();
+        QCOMPARE(HelpViewer->pos(), screen.topLeft() + QPoint(5, 5));
     }
 
     void informationOpensTheCustomOperationsAtTheirAnchor() {

@@ -692,7 +692,8 @@ private slots:
     // --- Recent projects ---
 
     void reopenEntriesOpenTheirOwnPaths() {
-        const std::string odd = file("R&D plan, v2.qvp");
+        // "&" would mark an accelerator, a TAB a shortcut column.
+        const std::string odd = file("R&D\tplan, v2.qvp");
         WriteProject(odd, SampleWorkspace("Odd"));
         form->AddRecentFile(file("gone.qvp"));
         form->AddRecentFile(odd);

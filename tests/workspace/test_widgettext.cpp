@@ -49,6 +49,14 @@ private slots:
         QCOMPARE(NodeText(node), bytes);
     }
 
+    // What the README promises of text pasted from a UTF-8 desktop: a character the code page
+    // lacks becomes a similar one, or "?" where there is none.
+    void charactersOutsideTheCodePageBecomeSimilarOnes() {
+        CodePages::SetCurrent(CodePages("1251", "866"));
+        QCOMPARE(QStringToAnsi(QStringLiteral("na\u00efve caf\u00e9")), std::string("naive cafe"));
+        QCOMPARE(QStringToAnsi(QStringLiteral("\u4e2d\u6587")), std::string("??"));
+    }
+
     void undefinedBytesShowAsPrivateCharacters() {
         CodePages::SetCurrent(CodePages("1253", "737"));
         QCOMPARE(AnsiToQString("\xd2").at(0).unicode(), char16_t(0xE0D2));

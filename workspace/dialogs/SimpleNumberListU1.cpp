@@ -11,12 +11,37 @@
 
 QPointer<TSimpleNumberListForm> SimpleNumberListForm;
 
+namespace {
+
+// The edit of an up-down control. It holds a number as typed, also one beyond the limits,
+// and takes it only when the number is read (interpretText, leaving the box, an arrow):
+// text that is no whole number within the limits then leaves the last valid position in
+// force. Taken key by key, "20000" typed where 10000 is the limit would count as 2000.
+class TUpDownEdit : public QSpinBox {
+public:
+    explicit TUpDownEdit(QWidget* parent) : QSpinBox(parent) { setKeyboardTracking(false); }
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        if (state != QValidator::Invalid)
+            return state;
+        const QString separator = locale().groupSeparator();
+        for (QChar c : text)
+            if (!c.isDigit() && !c.isSpace() && c != u'-' && c != u'+' && !separator.contains(c))
+                return QValidator::Invalid;
+        return QValidator::Intermediate;
+    }
+};
+
+} // namespace
+
 TSimpleNumberListForm::TSimpleNumberListForm(QWidget* parent)
     : TDialogForm(parent, "SimpleNumberListForm", "Create simple list of numbers", 359, 280,
                   Border::Dialog) {
     // The edit and its arrows together: 65 pixels of edit, 16 of arrows.
     auto number = [this](const char* name, int top, int maximum, int position) {
-        auto* box = Place(new QSpinBox(this), name, 104, top, 65 + 16, 21);
+        auto* box = Place(new TUpDownEdit(this), name, 104, top, 65 + 16, 21);
         box->setRange(0, maximum);
         box->setValue(position);
         box->setGroupSeparatorShown(true);
