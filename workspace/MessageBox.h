@@ -9,7 +9,7 @@
 
 class MessageBox {
 public:
-    /// What one box said; kept for the boxes that setNextAnswer answered.
+    /// What one box said (its text as shown); kept for the boxes that setNextAnswer answered.
     struct Shown {
         QMessageBox::Icon icon;
         QString caption;
@@ -17,7 +17,14 @@ public:
         QMessageBox::StandardButtons buttons;
     };
 
-    /// Shows a modal box and returns the button pressed (the pending answer, if any).
+    /// The most characters of a text a box shows: a longer text is cut there, with an
+    /// ellipsis. The box then comes up at once, however long the text (a file's line).
+    static constexpr qsizetype MaxShownLength = 1000;
+    /// The text as a box shows it.
+    static QString ShownText(const QString& text);
+
+    /// Shows a modal box and returns the button pressed (the pending answer, if any). The
+    /// box shows ShownText of text.
     static QMessageBox::StandardButton
     Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
          QMessageBox::StandardButtons buttons,

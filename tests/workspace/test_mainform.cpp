@@ -570,6 +570,27 @@ private slots:
         QVERIFY(!form->isVisible());
     }
 
+    void boxesShowTheStartOfALongText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString full(MessageBox::MaxShownLength, u'a');
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("as long as a box shows") << full << full;
+        QTest::newRow("one more") << full + u'b' << full + ellipsis;
+        const QString clef = QStringLiteral("\U0001D11E"); // two UTF-16 units
+        QTest::newRow("a character across the cut is left out whole")
+            << full.left(MessageBox::MaxShownLength - 1) + clef + u'c'
+            << full.left(MessageBox::MaxShownLength - 1) + ellipsis;
+    }
+    void boxesShowTheStartOfALongText() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageBox::ShownText(text), shown);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::Show(nullptr, QMessageBox::Critical, "Quorvane", text, QMessageBox::Ok);
+        QCOMPARE(MessageBox::takeAnswered().at(0).text, shown);
+    }
+
     void errorInAHandlerIsShownAndTheProgramGoesOn() {
         ShowActive();
         // An error thrown while Qt delivers a click reaches the default handler.

@@ -291,6 +291,13 @@ private slots:
         words.replace(words.find("\r\n150\r\n"), 7, "\r\nmany\r\n");
         QTest::newRow("count in words") << QByteArray::fromStdString(words) << "file"
                                         << "'many' is not a valid integer value.";
+        // The box shows the start of a long message, and appears at once.
+        std::string longLine = good;
+        longLine.replace(longLine.find("\r\n150\r\n"), 7,
+                         "\r\n" + std::string(10'000'000, 'x') + "\r\n");
+        QTest::newRow("count line of ten million characters")
+            << QByteArray::fromStdString(longLine) << "file"
+            << "'" + QString(MessageBox::MaxShownLength - 1, u'x') + QChar(0x2026);
     }
 
     void failedOpenLeavesTheProjectWhole() {
