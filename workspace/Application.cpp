@@ -27,6 +27,26 @@ void TApplication::ShowException(const std::exception& error) {
                      QMessageBox::Ok);
 }
 
+TBusyCursor::TBusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+TInputCursor::TInputCursor() {
+    while (const QCursor* cursor = QApplication::overrideCursor()) {
+        held_.push_back(*cursor);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+TInputCursor::~TInputCursor() {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+        QApplication::setOverrideCursor(*it);
+}
+
 std::string TApplication::ErrorText(std::string message) {
     // Byte order, not the collation: the collation puts ")" after ".", and a message
     // ending in ")" must not gain a full stop.

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include "AnsiText.h"
+#include "Application.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -29,6 +30,7 @@ std::optional<std::optional<std::string>> TakeNext(FileDialog::Request request) 
 }
 
 std::optional<std::string> Chosen(QFileDialog& dialog) {
+    const TInputCursor input;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QStringToPath(dialog.selectedFiles().constFirst());
@@ -104,6 +106,7 @@ std::optional<std::string> FileDialog::Save(QWidget* parent, std::string_view fi
 std::optional<std::string> FileDialog::Folder(QWidget* parent, const std::string& folder) {
     if (auto answer = TakeNext({Kind::Folder, {}, folder, {}}))
         return *answer;
+    const TInputCursor input;
     const QString chosen =
         QFileDialog::getExistingDirectory(parent, QString(), PathToQString(folder));
     if (chosen.isEmpty())

@@ -41,6 +41,7 @@ QString LongTimeText(const QTime& time, const QLocale& locale) {
 }
 
 void TForm1::TreeView1DblClick(QObject* Sender) {
+    const TBusyCursor busy; // a million items take a moment; dialogs show the usual cursor
     std::string leaf, path;
     if (Sender) {
         const QTreeWidgetItem* node = SelectedNode(TreeView1);

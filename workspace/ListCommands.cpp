@@ -134,6 +134,7 @@ void TForm1::EditListClick(QObject* Sender) {
 }
 
 void TForm1::OpenListClick(QObject* Sender) {
+    const TBusyCursor busy;
     const int n = LinkedList(Sender);
     TVisList& list = *Lists[n];
     OpenDialog1.FileName = list.FileName;
@@ -149,6 +150,7 @@ void TForm1::OpenListClick(QObject* Sender) {
 }
 
 void TForm1::SaveListClick(QObject* Sender) {
+    const TBusyCursor busy;
     const int n = LinkedList(Sender);
     TVisList& list = *Lists[n];
     SaveDialog1.DefaultExt = "lst";

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "Application.h"
+
 QMessageBox::StandardButton MessageBox::nextAnswer_ = QMessageBox::NoButton;
 QList<MessageBox::Shown> MessageBox::answered_;
 
@@ -24,6 +26,7 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon 
         answered_.append({icon, caption, shown, buttons});
         return answer;
     }
+    const TInputCursor input;
     QMessageBox box(icon, caption, shown, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

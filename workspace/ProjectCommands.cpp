@@ -136,23 +136,28 @@ bool TForm1::SaveProjectAs() {
 }
 
 void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
+    const TBusyCursor busy; // the save that Yes asks for
     CanClose = false;
     CanClose = AskSaveChanges();
 }
 
 void TForm1::Newproject1Click(QObject*) {
+    const TBusyCursor busy;
     NewProject();
 }
 
 void TForm1::OpenProject1Click(QObject*) {
+    const TBusyCursor busy;
     OpenProject(std::string());
 }
 
 void TForm1::SaveProject1Click(QObject*) {
+    const TBusyCursor busy;
     SaveProject();
 }
 
 void TForm1::SaveProjectAs1Click(QObject*) {
+    const TBusyCursor busy;
     SaveProjectAs();
 }
 
@@ -218,6 +223,7 @@ void TForm1::RebuildReopenMenu() {
 }
 
 void TForm1::ReopenItemClick(QObject* Sender) {
+    const TBusyCursor busy;
     // Copied first: opening rebuilds the menu, and this entry with it.
     const std::string path = static_cast<QAction*>(Sender)->data().toByteArray().toStdString();
     OpenProject(path);

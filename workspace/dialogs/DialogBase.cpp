@@ -1,5 +1,7 @@
 #include "DialogBase.h"
 
+#include "Application.h"
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,7 @@ TDialogForm::TDialogForm(QWidget* parent, const char* name, const char* caption,
 }
 
 int TDialogForm::ShowModal() {
+    const TInputCursor input;
     return exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 

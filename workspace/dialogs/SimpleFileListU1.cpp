@@ -19,15 +19,6 @@ QPointer<TSimpleFileListForm> SimpleFileListForm;
 
 namespace {
 
-// The busy cursor for as long as it lives.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // An edit box with an empty drop-down list that never gains entries.
 QComboBox* NewEditBox(QWidget* parent, const char* text) {
     auto* box = new QComboBox(parent);
@@ -89,7 +80,7 @@ void TSimpleFileListForm::Button4Click() {
     TStringList found;
     {
         // A large tree takes a while; the window repaints once the search is over.
-        const BusyCursor busy;
+        const TBusyCursor busy;
         FindFiles(WithFinalSeparator(QStringToAnsi(ComboBox2->currentText())),
                   QStringToAnsi(ComboBox1->currentText()), CheckBox1->isChecked(), found);
     }
