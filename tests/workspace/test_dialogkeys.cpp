@@ -51,11 +51,12 @@ bool TabTo(QWidget& dialog, const QString& control) {
 
 // What Enter did, as the row expects it.
 enum class Outcome {
-    Ok,     // the dialog closed with OK
-    Cancel, // the dialog closed with Cancel
-    Clear,  // the edit dialog's items box was emptied; the dialog is still up
-    Start,  // the start button ran: the result box holds its result; the dialog is still up
-    Browse, // the folder chooser was asked for; the dialog is still up
+    Ok,      // the dialog closed with OK
+    Cancel,  // the dialog closed with Cancel
+    Clear,   // the edit dialog's items box was emptied; the dialog is still up
+    Start,   // the start button ran: the result box holds its result; the dialog is still up
+    Browse,  // the folder chooser was asked for; the dialog is still up
+    NewLine, // the memo with the focus broke its line; the dialog is still up
 };
 
 } // namespace
@@ -79,47 +80,53 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("focus"); // the control Tab goes to before Enter
         QTest::addColumn<Outcome>("outcome");
-        // An edit box or check box with the focus: Enter is the dialog's, and OK takes it.
-        QTest::newRow("second list: box") << "Select1ListForm"
-                                          << "ComboBox1" << Outcome::Ok;
-        QTest::newRow("second list: OK") << "Select1ListForm"
-                                         << "Button1" << Outcome::Ok;
-        QTest::newRow("second list: Cancel") << "Select1ListForm"
-                                             << "Button2" << Outcome::Cancel;
-        QTest::newRow("two lists: OK") << "Select2ListsForm"
-                                       << "Button1" << Outcome::Ok;
-        QTest::newRow("two lists: Cancel") << "Select2ListsForm"
-                                           << "Button2" << Outcome::Cancel;
-        QTest::newRow("parts: box") << "ListPartsForm"
-                                    << "CheckBox1" << Outcome::Ok;
-        QTest::newRow("parts: OK") << "ListPartsForm"
-                                   << "Button1" << Outcome::Ok;
-        QTest::newRow("parts: Cancel") << "ListPartsForm"
-                                       << "Button2" << Outcome::Cancel;
-        QTest::newRow("edit: name") << "ListEditForm"
-                                    << "Edit1" << Outcome::Ok;
-        QTest::newRow("edit: Clear") << "ListEditForm"
-                                     << "Button3" << Outcome::Clear;
-        QTest::newRow("edit: OK") << "ListEditForm"
-                                  << "Button1" << Outcome::Ok;
-        QTest::newRow("edit: Cancel") << "ListEditForm"
-                                      << "Button2" << Outcome::Cancel;
-        QTest::newRow("numbers: Start") << "SimpleNumberListForm"
-                                        << "Button1" << Outcome::Start;
-        QTest::newRow("numbers: OK") << "SimpleNumberListForm"
-                                     << "Button2" << Outcome::Ok;
-        QTest::newRow("numbers: Cancel") << "SimpleNumberListForm"
-                                         << "Button3" << Outcome::Cancel;
-        QTest::newRow("files: Start") << "SimpleFileListForm"
-                                      << "Button4" << Outcome::Start;
-        QTest::newRow("files: browse") << "SimpleFileListForm"
-                                       << "Button1" << Outcome::Browse;
-        QTest::newRow("files: OK") << "SimpleFileListForm"
-                                   << "Button2" << Outcome::Ok;
-        QTest::newRow("files: Cancel") << "SimpleFileListForm"
-                                       << "Button3" << Outcome::Cancel;
-        QTest::newRow("about: OK") << "AboutForm"
-                                   << "Button1" << Outcome::Ok;
+        // Every control that takes the focus. A box that is no memo, or a check box, leaves
+        // Enter to the dialog, and OK takes it; in a memo Enter breaks the line.
+        const struct {
+            const char* row;
+            const char* dialog;
+            const char* focus;
+            Outcome outcome;
+        } rows[] = {
+            {"second list: box", "Select1ListForm", "ComboBox1", Outcome::Ok},
+            {"second list: OK", "Select1ListForm", "Button1", Outcome::Ok},
+            {"second list: Cancel", "Select1ListForm", "Button2", Outcome::Cancel},
+            {"two lists: list 1", "Select2ListsForm", "ComboBox1", Outcome::Ok},
+            {"two lists: list 2", "Select2ListsForm", "ComboBox2", Outcome::Ok},
+            {"two lists: result", "Select2ListsForm", "ComboBox3", Outcome::Ok},
+            {"two lists: OK", "Select2ListsForm", "Button1", Outcome::Ok},
+            {"two lists: Cancel", "Select2ListsForm", "Button2", Outcome::Cancel},
+            {"parts: items box", "ListPartsForm", "CheckBox1", Outcome::Ok},
+            {"parts: comment box", "ListPartsForm", "CheckBox4", Outcome::Ok},
+            {"parts: OK", "ListPartsForm", "Button1", Outcome::Ok},
+            {"parts: Cancel", "ListPartsForm", "Button2", Outcome::Cancel},
+            {"edit: name", "ListEditForm", "Edit1", Outcome::Ok},
+            {"edit: file name", "ListEditForm", "Edit2", Outcome::Ok},
+            {"edit: items", "ListEditForm", "Memo1", Outcome::NewLine},
+            {"edit: Clear", "ListEditForm", "Button3", Outcome::Clear},
+            {"edit: comment", "ListEditForm", "Memo2", Outcome::NewLine},
+            {"edit: OK", "ListEditForm", "Button1", Outcome::Ok},
+            {"edit: Cancel", "ListEditForm", "Button2", Outcome::Cancel},
+            {"numbers: 1st number", "SimpleNumberListForm", "UpDown1", Outcome::Ok},
+            {"numbers: 2nd number", "SimpleNumberListForm", "UpDown2", Outcome::Ok},
+            {"numbers: count", "SimpleNumberListForm", "UpDown3", Outcome::Ok},
+            {"numbers: Start", "SimpleNumberListForm", "Button1", Outcome::Start},
+            {"numbers: result", "SimpleNumberListForm", "Memo1", Outcome::NewLine},
+            {"numbers: OK", "SimpleNumberListForm", "Button2", Outcome::Ok},
+            {"numbers: Cancel", "SimpleNumberListForm", "Button3", Outcome::Cancel},
+            {"files: mask", "SimpleFileListForm", "ComboBox1", Outcome::Ok},
+            {"files: Start", "SimpleFileListForm", "Button4", Outcome::Start},
+            {"files: location", "SimpleFileListForm", "ComboBox2", Outcome::Ok},
+            {"files: browse", "SimpleFileListForm", "Button1", Outcome::Browse},
+            {"files: subfolders", "SimpleFileListForm", "CheckBox1", Outcome::Ok},
+            {"files: result", "SimpleFileListForm", "Memo1", Outcome::NewLine},
+            {"files: OK", "SimpleFileListForm", "Button2", Outcome::Ok},
+            {"files: Cancel", "SimpleFileListForm", "Button3", Outcome::Cancel},
+            {"about: OK", "AboutForm", "Button1", Outcome::Ok},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.row) << QString::fromLatin1(r.dialog) << QString::fromLatin1(r.focus)
+                                 << r.outcome;
     }
     void enterPressesTheFocusedButton() {
         QFETCH(QString, dialog);
@@ -157,9 +164,15 @@ private slots:
             if (outcome == Outcome::Start) // the start button's earlier result, if any
                 if (auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
                     memo->clear();
+            auto* typedInto = f.findChild<QPlainTextEdit*>(focus);
+            if (typedInto) {
+                typedInto->setPlainText(QStringLiteral("ab"));
+                typedInto->moveCursor(QTextCursor::End);
+            }
             PressKey(f, Qt::Key_Return);
             stillUp = f.isVisible();
-            if (auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+            if (auto* memo =
+                    typedInto ? typedInto : f.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
                 result = memo->toPlainText();
             if (stillUp)
                 PressKey(f, Qt::Key_Escape);
@@ -185,6 +198,11 @@ private slots:
             else
                 QCOMPARE(qobject_cast<TSimpleFileListForm*>(d)->Label4->text(),
                          QStringLiteral("0 files found."));
+            QCOMPARE(modal, int(mrCancel));
+            break;
+        case Outcome::NewLine:
+            QVERIFY(stillUp);
+            QCOMPARE(result, QStringLiteral("ab\n"));
             QCOMPARE(modal, int(mrCancel));
             break;
         case Outcome::Browse:
