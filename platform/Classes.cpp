@@ -6,10 +6,15 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 void TStringList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
@@ -302,47 +307,164 @@ void TStringList::SetText(std::string_view text) {
         SortKeepingFirstOfEqual();
 }
 
-template <class Items> void TStringList::SetTextOfItems(Items& source) {
+namespace {
+
+bool IsBreakOrNul(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+#if defined(__SSE2__)
+// The 16 bytes at p as a mask of those that are CR, LF or NUL.
+int BreakOrNulMask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                      _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    return _mm_movemask_epi8(hits);
+}
+#endif
+
+// True when the text holds a byte the text form cuts at (CR, LF) or ends at (NUL). Whole
+// blocks of bytes at a time: the items of a million-item list are all looked at.
+bool HoldsBreakOrNul(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (; n > 16; p += 16, n -= 16)
+            if (BreakOrNulMask(p))
+                return true;
+        return BreakOrNulMask(p + n - 16) != 0; // the last 16 bytes, overlapping the seen ones
+    }
+#endif
+    for (; n > 0; ++p, --n)
+        if (IsBreakOrNul(*p))
+            return true;
+    return false;
+}
+
+using Item = TStringList::Item;
+
+// count empty items in an array of their own, its memory first written from every core.
+std::vector<Item> EmptyItems(size_t count) {
+    std::vector<Item> items;
+    items.reserve(count);
+    FaultInPages(items.data(), count * sizeof(Item));
+    items.resize(count);
+    return items;
+}
+
+// Lowers first to at (the earliest item known to need cutting so far).
+void LowerTo(std::atomic<size_t>& first, size_t at) {
+    size_t seen = first.load(std::memory_order_relaxed);
+    while (at < seen && !first.compare_exchange_weak(seen, at, std::memory_order_relaxed)) {
+    }
+}
+
+// The index of the first item that holds a CR, an LF or a NUL, or items.size() when none
+// does; every item before it is one line of the text form as it stands. Empties the slots of
+// those items on the way.
+size_t FirstItemToCut(std::vector<Item>& items) {
+    std::atomic<size_t> first{items.size()};
+    ForBlocks(items.size(), [&](size_t from, size_t to) {
+        for (size_t i = from; i != to && i < first.load(std::memory_order_relaxed); ++i) {
+            Item& item = items[i];
+            if (item.object != 0) // a slot left alone costs no write
+                item.object = 0;
+            if (HoldsBreakOrNul(item.text)) {
+                LowerTo(first, i);
+                return;
+            }
+        }
+    });
+    return first.load();
+}
+
+// Appends the items of source from first on as setting the text form from their text form
+// gives them: an item holding line breaks as its lines, nothing from the first NUL on. Takes
+// the texts when source is not const.
+template <class Items> void AppendTextFormOf(std::vector<Item>& out, Items& source, size_t first) {
     constexpr bool take = !std::is_const_v<Items>;
-    std::vector<Item> lines;
-    lines.reserve(source.size());
-    for (auto& item : source) {
-        const std::string& text = item.text;
-        // Most items are one line of their own; the others are cut as the text form cuts them.
-        const size_t odd = text.find_first_of(std::string_view("\r\n\0", 3));
-        if (odd == std::string::npos) {
+    for (size_t i = first; i < source.size(); ++i) {
+        auto& text = source[i].text;
+        if (!HoldsBreakOrNul(text)) {
             if constexpr (take)
-                lines.push_back({std::move(item.text), 0});
+                out.push_back({std::move(text), 0});
             else
-                lines.push_back({text, 0});
+                out.push_back({text, 0});
             continue;
         }
-        const size_t nul = text.find('\0', odd);
+        const size_t nul = text.find('\0');
         if (nul != std::string::npos) {
-            AppendLines(lines, std::string_view(text).substr(0, nul)); // the text ends there
-            break;
+            AppendLines(out, std::string_view(text).substr(0, nul)); // the text ends there
+            return;
         }
-        AppendLines(lines, text + "\r\n");
+        AppendLines(out, text + "\r\n");
     }
-    items_ = std::move(lines);
+}
+
+// Turns items into what setting the text form from their own text form gives: slots empty,
+// items from the first one that holds a CR, LF or NUL cut as the text form cuts them.
+void CutAsTextForm(std::vector<Item>& items) {
+    const size_t first = FirstItemToCut(items);
+    if (first == items.size())
+        return;
+    std::vector<Item> tail;
+    tail.reserve(items.size() - first);
+    AppendTextFormOf(tail, items, first);
+    items.resize(first);
+    items.insert(items.end(), std::make_move_iterator(tail.begin()),
+                 std::make_move_iterator(tail.end()));
+}
+
+} // namespace
+
+void TStringList::SetTextOf(const TStringList& source) {
+    if (&source == this) {
+        CutAsTextForm(items_);
+        if (sorted_)
+            SortKeepingFirstOfEqual();
+        return;
+    }
+    Clear(); // the old items go before the new ones are made
+    const std::vector<Item>& from = source.items_;
+    // One pass copies the items up to the first one that needs cutting; from there on they
+    // are cut one by one. On this thread: the copies then reuse memory that this thread's
+    // heap has freed before, such as that of a file just read.
+    std::vector<Item> copied = EmptyItems(from.size());
+    size_t i = 0;
+    for (; i < from.size() && !HoldsBreakOrNul(from[i].text); ++i)
+        copied[i].text = from[i].text;
+    if (i != from.size()) {
+        copied.resize(i);
+        AppendTextFormOf(copied, from, i);
+    }
+    items_ = std::move(copied);
     if (sorted_)
         SortKeepingFirstOfEqual();
 }
 
-void TStringList::SetTextOf(const TStringList& source) {
-    if (&source != this)
-        Clear(); // the old items go before the new ones are made
-    SetTextOfItems(source.items_);
+void TStringList::SetTextOf(TStringList&& source) {
+    if (&source != this) {
+        Clear();
+        items_.swap(source.items_);
+    }
+    CutAsTextForm(items_);
+    if (sorted_)
+        SortKeepingFirstOfEqual();
 }
 
-void TStringList::SetTextOf(TStringList&& source) {
-    if (&source == this) {
-        SetTextOfItems(std::as_const(items_));
-        return;
+void TStringList::ExchangeTextOf(TStringList& other) {
+    // Each list's items cut as its text form cuts them, then the item stores change hands.
+    CutAsTextForm(items_);
+    if (&other != this) {
+        CutAsTextForm(other.items_);
+        items_.swap(other.items_);
+        if (other.sorted_)
+            other.SortKeepingFirstOfEqual();
     }
-    Clear();
-    SetTextOfItems(source.items_);
-    source.Clear();
+    if (sorted_)
+        SortKeepingFirstOfEqual();
 }
 
 void TStringList::Assign(const TStringList& source) {
@@ -374,11 +496,67 @@ bool IsSeparatorSpace(char c) {
     return b >= 1 && b <= ' ';
 }
 
+bool IsCommaSpecial(char c) {
+    return IsSeparatorSpace(c) || c == '"' || c == ',';
+}
+
+#if defined(__SSE2__)
+// The 16 bytes at p as a mask of those that make an item quoted: 1 to 32, '"' and ','.
+int CommaSpecialMask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // 1..32 is 0..31 after taking one away, where 0 wraps round to 255.
+    const __m128i low = _mm_sub_epi8(v, _mm_set1_epi8(1));
+    const __m128i space = _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(31)), low);
+    const __m128i marks =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+    return _mm_movemask_epi8(_mm_or_si128(space, marks));
+}
+#endif
+
 bool NeedsQuotes(std::string_view item) {
-    for (const char c : item)
-        if (IsSeparatorSpace(c) || c == '"' || c == ',')
+    const char* p = item.data();
+    size_t n = item.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (; n > 16; p += 16, n -= 16)
+            if (CommaSpecialMask(p))
+                return true;
+        return CommaSpecialMask(p + n - 16) != 0;
+    }
+#endif
+    for (; n > 0; ++p, --n)
+        if (IsCommaSpecial(*p))
             return true;
     return false;
+}
+
+// How many bytes the item takes in the comma form.
+size_t CommaSize(std::string_view item) {
+    if (!NeedsQuotes(item))
+        return item.size();
+    return item.size() + 2 + static_cast<size_t>(std::count(item.begin(), item.end(), '"'));
+}
+
+// Writes the item as the comma form has it at out; returns the end of what was written.
+char* WriteCommaItem(char* out, std::string_view item) {
+    if (!NeedsQuotes(item)) {
+        std::memcpy(out, item.data(), item.size());
+        return out + item.size();
+    }
+    *out++ = '"';
+    const char* p = item.data();
+    const char* const end = p + item.size();
+    while (const void* found = std::memchr(p, '"', static_cast<size_t>(end - p))) {
+        const char* quote = static_cast<const char*>(found) + 1;
+        std::memcpy(out, p, static_cast<size_t>(quote - p));
+        out += quote - p;
+        *out++ = '"';
+        p = quote;
+    }
+    std::memcpy(out, p, static_cast<size_t>(end - p));
+    out += end - p;
+    *out++ = '"';
+    return out;
 }
 
 } // namespace
@@ -386,72 +564,135 @@ bool NeedsQuotes(std::string_view item) {
 std::string TStringList::CommaText() const {
     if (items_.size() == 1 && items_.front().text.empty())
         return "\"\"";
-    size_t size = 0;
-    for (const Item& item : items_)
-        size += item.text.size() + 3;
-    std::string text;
-    text.reserve(size);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const std::string& item = items_[i].text;
-        if (i > 0)
-            text += ',';
-        if (!NeedsQuotes(item)) {
-            text += item;
-            continue;
-        }
-        text += '"';
-        for (const char c : item) {
-            if (c == '"')
-                text += '"';
-            text += c;
-        }
-        text += '"';
-    }
+    // As for Text: blocks measured, then written at their places, on every core for a large
+    // list. A comma goes before every item but the first.
+    constexpr size_t Block = 8192;
+    std::vector<size_t> at((items_.size() + Block - 1) / Block + 1);
+    ForBlocks(
+        items_.size(),
+        [&](size_t first, size_t last) {
+            size_t size = last - first;
+            for (size_t i = first; i != last; ++i)
+                size += CommaSize(items_[i].text);
+            at[first / Block + 1] = size;
+        },
+        Block);
+    for (size_t k = 1; k < at.size(); ++k)
+        at[k] += at[k - 1];
+    std::string text(at.back() == 0 ? 0 : at.back() - 1, '\0');
+    ForBlocks(
+        items_.size(),
+        [&](size_t first, size_t last) {
+            char* out = text.data() + at[first / Block] - (first == 0 ? 0 : 1);
+            for (size_t i = first; i != last; ++i) {
+                if (i > 0)
+                    *out++ = ',';
+                out = WriteCommaItem(out, items_[i].text);
+            }
+        },
+        Block);
     return text;
 }
+
+namespace {
+
+// Where a field of the comma form lies in the text; doubled quotation marks in it stand for one.
+struct CommaField {
+    size_t start;
+    size_t size : 63;
+    size_t doubled : 1;
+};
+
+// The bytes of a field, its doubled quotation marks read as one.
+void AssignField(std::string& out, const char* p, const CommaField& field) {
+    const char* begin = p + field.start;
+    const char* const end = begin + field.size;
+    if (!field.doubled) {
+        out.assign(begin, end);
+        return;
+    }
+    out.clear();
+    while (const void* found = std::memchr(begin, '"', static_cast<size_t>(end - begin))) {
+        const char* quote = static_cast<const char*>(found) + 1;
+        out.append(begin, quote);
+        begin = quote + 1; // past the second of the pair
+    }
+    out.append(begin, end);
+}
+
+// The end of an unquoted field that starts at p: the next comma or byte 1 to 32, or end.
+const char* UnquotedFieldEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = _mm_sub_epi8(v, _mm_set1_epi8(1));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(31)), low),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+        if (const int mask = _mm_movemask_epi8(stop))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && *p != ',' && !IsSeparatorSpace(*p))
+        ++p;
+    return p;
+}
+
+} // namespace
 
 void TStringList::SetCommaText(std::string_view text) {
     Clear();
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
-    const char* p = text.data();
+    const char* const base = text.data();
+    const char* p = base;
     const char* const end = p + text.size();
     auto skipSpaces = [&] {
         while (p < end && IsSeparatorSpace(*p))
             ++p;
     };
+    auto nextQuote = [&] {
+        return static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+    };
+    auto at = [&](const char* from, const char* to, bool doubled) {
+        return CommaField{static_cast<size_t>(from - base), static_cast<size_t>(to - from),
+                          doubled};
+    };
 
+    // One pass over the text finds where the fields lie; then the items are made at their
+    // places, on every core for a long text, in an array of the right size.
+    std::vector<CommaField> fields;
     skipSpaces();
     while (p < end) {
-        std::string field;
         if (*p == '"') {
             // Up to the next quotation mark that is not doubled, or the end of the text.
-            for (++p; p < end; ++p) {
-                if (*p == '"') {
-                    if (p + 1 < end && p[1] == '"') {
-                        ++p;
-                    } else {
-                        ++p;
-                        break;
-                    }
-                }
-                field += *p;
+            const char* const start = ++p;
+            const char* quote = nextQuote();
+            bool doubled = false;
+            while (quote && quote + 1 < end && quote[1] == '"') {
+                doubled = true;
+                p = quote + 2;
+                quote = nextQuote();
             }
+            fields.push_back(at(start, quote ? quote : end, doubled));
+            p = quote ? quote + 1 : end;
         } else {
-            const char* start = p;
-            while (p < end && *p != ',' && !IsSeparatorSpace(*p))
-                ++p;
-            field.assign(start, p);
+            const char* const start = p;
+            p = UnquotedFieldEnd(p, end);
+            fields.push_back(at(start, p, false));
         }
-        items_.push_back({std::move(field), 0});
         skipSpaces();
         if (p < end && *p == ',') {
             if (p + 1 == end)
-                items_.push_back({std::string(), 0});
+                fields.push_back(at(end, end, false));
             ++p;
             skipSpaces();
         }
     }
+    items_ = EmptyItems(fields.size());
+    ForBlocks(fields.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i != last; ++i)
+            AssignField(items_[i].text, base, fields[i]);
+    });
     if (sorted_)
         SortKeepingFirstOfEqual();
 }

@@ -79,6 +79,10 @@ public:
     void SetTextOf(const TStringList& source);
     /// The same, taking the texts from source, which is left empty.
     void SetTextOf(TStringList&& source);
+    /// What setting each list's text form from the other's former text form gives (see
+    /// SetTextOf), both read before either is set; other may be this list. Lists whose items
+    /// hold no CR, LF or NUL just hand their items over.
+    void ExchangeTextOf(TStringList& other);
 
     /// Clears this list and adds every item of source with its slot, in order.
     void Assign(const TStringList& source);
@@ -95,7 +99,6 @@ public:
 private:
     void CheckIndex(int index) const;
     void SortKeepingFirstOfEqual();
-    template <class Items> void SetTextOfItems(Items& source);
     void QuickSort(int l, int r, TStringListSortCompare compare);
 
     std::vector<Item> items_;

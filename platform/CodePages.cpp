@@ -1,6 +1,7 @@
 #include "CodePages.h"
 
 #include "Collation.h"
+#include "Parallel.h"
 
 #include <memory>
 #include <unicode/uchar.h>
@@ -208,6 +209,43 @@ CodePages CodePages::FromSettings(std::string_view ansi, std::string_view oem,
                        ". The default code page is used instead.";
     }
     return CodePages(ansiName, oemName);
+}
+
+namespace {
+// Units a task of a bulk conversion takes: a huge page of output or more, since a long
+// text's output is usually memory no one has written yet.
+constexpr size_t ConversionBlock = size_t{1} << 20;
+} // namespace
+
+void CodePages::AnsiToUnits(std::string_view text, char16_t* out, char16_t privateBase) const {
+    std::array<char16_t, 256> table;
+    for (size_t b = 0; b < table.size(); ++b)
+        table[b] = ansiToUnicode_[b] == u'\uFFFD' ? static_cast<char16_t>(privateBase + b)
+                                                  : ansiToUnicode_[b];
+    const char* const in = text.data();
+    ForBlocks(
+        text.size(),
+        [&](size_t first, size_t last) {
+            for (size_t i = first; i != last; ++i)
+                out[i] = table[static_cast<unsigned char>(in[i])];
+        },
+        ConversionBlock);
+}
+
+void CodePages::UnitsToAnsi(std::u16string_view units, char* out, char16_t privateBase) const {
+    const WideTable& table = *unicodeToAnsi_;
+    const char16_t* const in = units.data();
+    ForBlocks(
+        units.size(),
+        [&](size_t first, size_t last) {
+            for (size_t i = first; i != last; ++i) {
+                const char16_t c = in[i];
+                const auto offset = static_cast<char16_t>(c - privateBase);
+                out[i] = static_cast<char>(
+                    offset <= 0xFF && ansiToUnicode_[offset] == u'\uFFFD' ? offset : table[c]);
+            }
+        },
+        ConversionBlock);
 }
 
 std::string CodePages::UnicodeToAnsi(std::u16string_view text) const {

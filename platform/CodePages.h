@@ -46,6 +46,15 @@ public:
     unsigned char AnsiUpper(unsigned char b) const { return ansiUpperCase_[b]; }
     unsigned char AnsiLower(unsigned char b) const { return ansiLowerCase_[b]; }
 
+    /// AnsiToUnicode of every byte of text into out (text.size() units), except that a byte
+    /// the code page defines no character for becomes privateBase plus the byte. On every core
+    /// for a long text.
+    void AnsiToUnits(std::string_view text, char16_t* out, char16_t privateBase) const;
+    /// UnitToAnsi of every unit into out (units.size() bytes), except that privateBase plus a
+    /// byte the code page defines no character for becomes that byte again. On every core for
+    /// a long text.
+    void UnitsToAnsi(std::u16string_view units, char* out, char16_t privateBase) const;
+
     /// UTF-16 to the ANSI code page, one byte a unit: a character the code page lacks
     /// becomes a similar one where ICU's fallbacks define it, else the default character.
     std::string UnicodeToAnsi(std::u16string_view text) const;

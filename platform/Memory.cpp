@@ -1,5 +1,7 @@
 #include "Memory.h"
 
+#include "Parallel.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,21 @@ void AdviseHugePages(void* data, size_t size) {
     // Only a hint: where huge pages are off or the range is refused, nothing changes.
     if (end > begin)
         (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void FaultInPages(void* data, size_t size) {
+    constexpr size_t huge = size_t{2} << 20;
+    if (size < 4 * huge)
+        return;
+    constexpr size_t page = 4096;
+    char* const bytes = static_cast<char*>(data);
+    // One write a page is enough; each task takes a huge page's worth, so that no two wait
+    // for the same huge page.
+    tbb::parallel_for(size_t{0}, (size + huge - 1) / huge, [&](size_t k) {
+        const size_t end = std::min(size, (k + 1) * huge);
+        for (size_t at = k * huge; at < end; at += page)
+            bytes[at] = 0;
+    });
 }
 
 namespace {

@@ -7,6 +7,12 @@
 /// filled at once otherwise costs a page fault every 4 KiB. Small buffers are left alone.
 void AdviseHugePages(void* data, size_t size);
 
+/// Has the system hand out the pages of a fresh buffer of size bytes from every core at once.
+/// The system clears each page it hands out, on the core that first writes to it, and one core
+/// alone does that several times slower than it fills memory that is already there. Only for
+/// storage that holds nothing yet (it is written over); small buffers are left alone.
+void FaultInPages(void* data, size_t size);
+
 /// Puts the whole heap on transparent huge pages, grown in large steps and keeping large
 /// freed blocks for reuse, by starting the program once more with glibc's settings for it,
 /// which glibc reads only at start-up; call first thing in main.

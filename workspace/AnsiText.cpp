@@ -37,20 +37,20 @@ char ToByte(const CodePages& pages, char16_t c) {
 } // namespace
 
 QString AnsiToQString(std::string_view text) {
-    const CodePages& pages = CodePages::Current();
+    // Left unwritten here: a clipboard's text may be large, and its memory is best first
+    // written from every core.
     QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    QChar* out = result.data();
-    for (unsigned char b : text)
-        *out++ = ToUnit(pages, b);
+    CodePages::Current().AnsiToUnits(text, reinterpret_cast<char16_t*>(result.data()),
+                                     UndefinedBase);
     return result;
 }
 
 std::string QStringToAnsi(const QString& text) {
-    const CodePages& pages = CodePages::Current();
     std::string result(static_cast<size_t>(text.size()), '\0');
-    char* out = result.data();
-    for (QChar c : text)
-        *out++ = ToByte(pages, c.unicode());
+    CodePages::Current().UnitsToAnsi(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                            static_cast<size_t>(text.size())),
+        result.data(), UndefinedBase);
     return result;
 }
 

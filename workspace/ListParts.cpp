@@ -23,17 +23,8 @@ void CopyListParts(const TListData& source, TListData& target, const TListParts&
 }
 
 void ExchangeListParts(TListData& a, TListData& b, const TListParts& parts) {
-    if (parts.Items) {
-        if (&a == &b) {
-            a.Items.SetTextOf(a.Items);
-        } else {
-            // Both texts are taken before either list is written.
-            TStringList held;
-            held.SetTextOf(std::move(a.Items));
-            a.Items.SetTextOf(std::move(b.Items));
-            b.Items.SetTextOf(std::move(held));
-        }
-    }
+    if (parts.Items)
+        a.Items.ExchangeTextOf(b.Items);
     if (parts.Name)
         SwapStrings(a.Name, b.Name);
     if (parts.FileName)

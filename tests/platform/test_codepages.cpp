@@ -80,6 +80,48 @@ TEST(CodePagesConversion, WideCharToMultiByte) {
     }
 }
 
+// The bulk conversions of long texts give, unit for unit, what the one-at-a-time tables
+// give, with undefined bytes carried as private characters.
+TEST(CodePagesConversion, BulkConversionsAgreeWithTheTables) {
+    constexpr char16_t Private = 0xE000;
+    const CodePages greek("1253", "737"); // D2 and FF undefined
+    for (const CodePages* pages : {&cyrillic(), &western(), &greek}) {
+        std::string bytes(3000001, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 7);
+        std::u16string units(bytes.size(), u'\0');
+        pages->AnsiToUnits(bytes, units.data(), Private);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const char16_t c = pages->AnsiToUnicode(b);
+            ASSERT_EQ(units[i], c == u'\uFFFD' ? Private + b : c) << pages->AnsiName() << " " << i;
+        }
+
+        std::u16string all(2 * 65536 + 3, u'\0');
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<char16_t>(i);
+        std::string back(all.size(), '\0');
+        pages->UnitsToAnsi(all, back.data(), Private);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const char16_t c = all[i];
+            const bool undefinedByte =
+                c >= Private && c <= Private + 0xFF &&
+                pages->AnsiToUnicode(static_cast<unsigned char>(c - Private)) == u'\uFFFD';
+            const auto expected =
+                undefinedByte ? static_cast<unsigned char>(c - Private) : pages->UnitToAnsi(c);
+            ASSERT_EQ(static_cast<unsigned char>(back[i]), expected)
+                << pages->AnsiName() << " " << i;
+        }
+        // Every byte comes back.
+        std::string again(bytes.size(), '\0');
+        pages->UnitsToAnsi(units, again.data(), Private);
+        ASSERT_EQ(again, bytes) << pages->AnsiName();
+    }
+    std::string one(3, '\0');
+    greek.UnitsToAnsi(u"A\uE0D2\uE041", one.data(), Private);
+    EXPECT_EQ(one, "A\xD2?");
+}
+
 TEST(CodePagesConversion, OemToCharAAndCharToOemA) {
     // In place, up to the first NUL; ASCII and the IBM control bytes stay.
     char text[] = "\x8F\xE0\xA8\xA2\xA5\xE2 \x1A\x1C\x7F\0\xAF";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -121,6 +122,68 @@ TEST(CommaText, EveryListWithoutNulBytesComesBackWhole) {
         TStringList back;
         back.SetCommaText(text);
         ASSERT_EQ(linesOf(back), items) << "round " << round;
+    }
+}
+
+// The comma form written item by item, as the rules say it.
+std::string CommaTextOf(const Lines& items) {
+    if (items.size() == 1 && items[0].empty())
+        return "\"\"";
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        const std::string& item = items[i];
+        const bool quoted = std::any_of(item.begin(), item.end(), [](char c) {
+            return (static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32) ||
+                   c == '"' || c == ',';
+        });
+        if (!quoted) {
+            text += item;
+            continue;
+        }
+        text += '"';
+        for (const char c : item)
+            text += c == '"' ? std::string(2, '"') : std::string(1, c);
+        text += '"';
+    }
+    return text;
+}
+
+// Lists long enough to be written and read in blocks on every core, with items long enough
+// to be searched 16 bytes at a time.
+TEST(CommaText, LongListsAreWrittenAsTheRulesSayAndComeBackWhole) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> length(0, 40), coin(0, 9);
+    std::uniform_int_distribution<int> anyByte(1, 255), pick(0, 4);
+    const std::string special = "\" ,\r";
+    for (const size_t count : {size_t{30000}, size_t{100001}}) {
+        Lines items(count);
+        for (std::string& item : items) {
+            // Most items plain; some with one special byte anywhere, quotation marks
+            // doubled at the start, the end or side by side.
+            const int n = length(random);
+            for (int i = 0; i < n; ++i)
+                item += static_cast<char>('a' + (i + n) % 26);
+            if (coin(random) == 0 && n > 0)
+                item[static_cast<size_t>(length(random) % n)] =
+                    coin(random) < 5 ? special[static_cast<size_t>(pick(random) % 4)]
+                                     : static_cast<char>(anyByte(random));
+            if (coin(random) == 0)
+                item = "\"\"" + item + "\"";
+        }
+        items.back() = "\"unclosed, with \"\" inside";
+        const TStringList list = listOf(items);
+        const std::string text = list.CommaText();
+        ASSERT_EQ(text, CommaTextOf(items)) << count << " items";
+        TStringList back = listOf({"old"});
+        back.SetCommaText(text);
+        ASSERT_EQ(linesOf(back), items) << count << " items";
+        for (int i = 0; i < back.Count(); ++i)
+            ASSERT_EQ(back.Objects(i), 0);
+        // Without its closing quotation mark the last field takes the rest of the text.
+        back.SetCommaText(text.substr(0, text.size() - 1));
+        ASSERT_EQ(linesOf(back), items) << "unclosed, " << count << " items";
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -299,7 +300,19 @@ TEST_P(TextFormTransfer, GivesWhatTheTextFormGives) {
         self.PutObject(i, 5);
     self.SetTextOf(self);
     EXPECT_EQ(linesOf(self), c.items) << "onto itself";
-    for (const TStringList* list : {&copied, &taken, &self})
+
+    TStringList left = listOf(c.source), right = listOf({"p\nq", "r"});
+    for (TStringList* list : {&left, &right})
+        for (int i = 0; i < list->Count(); ++i)
+            list->PutObject(i, 9);
+    left.ExchangeTextOf(right);
+    EXPECT_EQ(linesOf(left), (Lines{"p", "q", "r"}));
+    EXPECT_EQ(linesOf(right), c.items) << "exchanged";
+    TStringList both = listOf(c.source);
+    both.ExchangeTextOf(both);
+    EXPECT_EQ(linesOf(both), c.items) << "exchanged with itself";
+
+    for (const TStringList* list : {&copied, &taken, &self, &left, &right, &both})
         for (int i = 0; i < list->Count(); ++i)
             EXPECT_EQ(list->Objects(i), 0) << "slots are never carried";
 }
@@ -317,5 +330,102 @@ INSTANTIATE_TEST_SUITE_P(
                     TextOfCase{"NulFirst", {std::string("\0x", 2), "d"}, {}},
                     TextOfCase{"Empty", {}, {}}),
     [](const testing::TestParamInfo<TextOfCase>& info) { return info.param.name; });
+
+// A million items that each stay one item in the text form: lengths 0 to 40 (either side of
+// the 16-byte blocks they are searched in), bytes 1 to 255 but CR and LF, slots filled.
+const TStringList& MillionCleanItems() {
+    static const TStringList list = [] {
+        TStringList made;
+        std::vector<TStringList::Item>& items = made.ItemsRef();
+        items.resize(1000000);
+        for (size_t i = 0; i < items.size(); ++i) {
+            std::string& text = items[i].text;
+            for (size_t j = 0; j < i % 41; ++j) {
+                const char c = static_cast<char>(1 + (i * 31 + j * 7) % 255);
+                text += c == '\r' || c == '\n' ? 'x' : c;
+            }
+            items[i].object = static_cast<intptr_t>(i + 1);
+        }
+        return made;
+    }();
+    return list;
+}
+
+struct CutAtEndCase {
+    const char* name;
+    std::vector<std::pair<size_t, std::string>> put; // items replaced in the clean million
+    int added; // items that the text form has more (or fewer) than the list
+};
+
+void PrintTo(const CutAtEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The same texts in the same order, and every slot empty.
+testing::AssertionResult SameItemsEmptySlots(const TStringList& list, const TStringList& expected) {
+    if (list.Count() != expected.Count())
+        return testing::AssertionFailure()
+               << list.Count() << " items instead of " << expected.Count();
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list[i] != expected[i])
+            return testing::AssertionFailure() << "item " << i << " differs";
+        if (list.Objects(i) != 0)
+            return testing::AssertionFailure() << "item " << i << " keeps its slot";
+    }
+    return testing::AssertionSuccess();
+}
+
+class TextFormOfMillion : public testing::TestWithParam<CutAtEndCase> {};
+
+// Lists whose items need no cutting take shortcuts; one item that does, last of a million (or
+// also early on), must give what the text form gives, on every way of moving items.
+TEST_P(TextFormOfMillion, GivesWhatTheTextFormGives) {
+    const CutAtEndCase& c = GetParam();
+    TStringList source = MillionCleanItems();
+    for (const auto& [index, text] : c.put)
+        source.Put(static_cast<int>(index), text);
+    TStringList expected;
+    expected.SetText(source.Text());
+    ASSERT_EQ(expected.Count(), source.Count() + c.added) << "the case itself is wrong";
+
+    TStringList copied = listOf({"old"});
+    copied.SetTextOf(source);
+    EXPECT_TRUE(SameItemsEmptySlots(copied, expected)) << "copied";
+    EXPECT_EQ(source.Objects(source.Count() - 1), source.Count()) << "the source keeps its slots";
+
+    TStringList taken = listOf({"old"});
+    TStringList from = source;
+    taken.SetTextOf(std::move(from));
+    EXPECT_TRUE(SameItemsEmptySlots(taken, expected)) << "taken";
+    EXPECT_EQ(from.Count(), 0);
+
+    TStringList self = source;
+    self.SetTextOf(self);
+    EXPECT_TRUE(SameItemsEmptySlots(self, expected)) << "onto itself";
+
+    TStringList left = source, right = source;
+    right.Put(0, "first\rof right");
+    TStringList expectedRight;
+    expectedRight.SetText(right.Text());
+    left.ExchangeTextOf(right);
+    EXPECT_TRUE(SameItemsEmptySlots(left, expectedRight)) << "exchanged, left";
+    EXPECT_TRUE(SameItemsEmptySlots(right, expected)) << "exchanged, right";
+
+    TStringList both = source;
+    both.ExchangeTextOf(both);
+    EXPECT_TRUE(SameItemsEmptySlots(both, expected)) << "exchanged with itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, TextFormOfMillion,
+    testing::Values(
+        CutAtEndCase{"NoneToCut", {}, 0}, CutAtEndCase{"CrLfLast", {{999999, "x\r\ny"}}, 1},
+        CutAtEndCase{"LoneCrLast", {{999999, "x\ry"}}, 1},
+        CutAtEndCase{"LoneLfLast", {{999999, "x\ny"}}, 1},
+        CutAtEndCase{"BreakEndsLast", {{999999, "a long last item ending in CR\r"}}, 1},
+        CutAtEndCase{"NulLast", {{999999, std::string("a long last item\0b", 18)}}, 0},
+        CutAtEndCase{"OnlyNulLast", {{999999, std::string(1, '\0')}}, -1},
+        CutAtEndCase{"EarlyBreakAndNulLast", {{5000, "x\ny"}, {999999, std::string("z\0", 2)}}, 1}),
+    [](const testing::TestParamInfo<CutAtEndCase>& info) { return info.param.name; });
 
 } // namespace
