@@ -1,7 +1,7 @@
 #pragma once
-// Whole-file reads and writes. Every file the program writes goes to a temporary file
-// beside the target first and replaces the target only once it is complete, so a failed
-// save leaves the old file whole.
+// Whole-file reads and writes. Every file the program writes is written whole to a
+// temporary file beside the target first and replaces the target only once it is complete,
+// so a failed or killed save leaves the old file whole.
 
 #include <cstddef>
 #include <string>
@@ -26,9 +26,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 void ReadExistingFile(const std::string& path, std::string& bytes);
 
 /// Replaces the file at path by bytes (creating it when missing) with a temporary file in
-/// the same folder, written whole, flushed to disk and renamed over the target; an existing
-/// target keeps its permissions, and a symbolic link keeps pointing at the file it names.
-/// EFCreateError "Cannot create file "%s". %s" (full path, system reason) when the file
-/// cannot be created or replaced, EWriteError "Stream write error" when the write stops
-/// short; the temporary file is removed on every failure.
+/// the same folder, written whole, flushed to disk and renamed over the target; the
+/// temporary file has no name until then (where the file system allows), so that not even
+/// a killed save leaves it behind. An existing target keeps its permissions, and a symbolic
+/// link keeps pointing at the file it names. EFCreateError "Cannot create file "%s". %s"
+/// (full path, system reason) when the file cannot be created or replaced, EWriteError
+/// "Stream write error" when the write stops short; the temporary file is removed on every
+/// failure.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
