@@ -119,6 +119,17 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Rewrites an existing file where it stands: emptied, then written. A failure half-way
+// leaves it short, which only a folder we may not write forces on us.
+void writeInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        createError(path, errno);
+    const bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    if (!file.close() || !written)
+        throw EWriteError("Stream write error");
+}
+
 // Makes a new name durable; a folder that cannot be synced changes nothing of the save.
 void syncFolder(const std::string& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -219,6 +230,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         if (::access(target.c_str(), W_OK) != 0)
             createError(path, errno);
     }
+    // A folder that takes no new file (or lets no one but the owner replace it) still lets
+    // a writable file be rewritten where it stands.
+    const bool inPlaceAllowed = exists && S_ISREG(old.st_mode);
 
     const fs::path parent = fs::path(target).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
@@ -231,8 +245,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (!unnamed) {
         if (!tryUnnamed || noUnnamedFiles(errno))
             file.reset(createTemporary(target, tempPath));
-        if (file.get() < 0)
-            createError(path, errno);
+        if (file.get() < 0) {
+            const int error = errno;
+            if (inPlaceAllowed && (error == EACCES || error == EPERM)) {
+                writeInPlace(path, target, bytes);
+                return;
+            }
+            createError(path, error);
+        }
     }
 
     bool written = writeAll(file.get(), bytes);
@@ -273,6 +293,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
+        // A sticky folder lets only the owner replace the file, yet others may write it.
+        if (inPlaceAllowed && (error == EACCES || error == EPERM)) {
+            writeInPlace(path, target, bytes);
+            return;
+        }
         createError(path, error);
     }
     syncFolder(folder);

@@ -484,6 +484,100 @@ TEST(WriteFileAtomically, WithoutUnnamedFilesANamedTemporaryServes) {
     }
 }
 
+// A folder the user may not write (a shared one, or a sticky one with another user's file)
+// still lets a file the user may write be saved, in place; nothing new appears in it.
+TEST(WriteFileAtomically, WritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+    enum class Outcome { Saved, Denied, ShortWrite };
+    struct Case {
+        const char* folder;
+        mode_t folderMode;
+        mode_t fileMode; // 0: no file yet
+        Outcome outcome;
+        const char* fault;
+    } cases[] = {
+        {"shared", 0555, 0666, Outcome::Saved, "a writable file in a closed folder is refused"},
+        {"sticky", 01777, 0666, Outcome::Saved, "another's writable file in a sticky folder"},
+        {"sticky-new", 01777, 0, Outcome::Saved, "a new file in a sticky folder is refused"},
+        {"shared-new", 0555, 0, Outcome::Denied, "a new file appears in a closed folder"},
+        {"shared-locked", 0555, 0444, Outcome::Denied, "a read-only file is rewritten"},
+        {"sticky-locked", 01777, 0444, Outcome::Denied, "a read-only file is replaced"},
+        {"shared-full", 0555, 0666, Outcome::ShortWrite, "a short write in place goes unseen"},
+    };
+    struct Route {
+        int refusal; // 0: unnamed temporary files; else the named ones
+        const char* name;
+    } routes[] = {
+        {0, "unnamed temporary"},
+        {EOPNOTSUPP, "named temporary"},
+    };
+    for (const Route& route : routes) {
+        TempDir dir;
+        const auto pathOf = [&](const Case& c) { return dir.file(c.folder) + "/list.lst"; };
+        for (const Case& c : cases) {
+            fs::create_directory(dir.file(c.folder));
+            if (c.fileMode != 0) {
+                writeFile(pathOf(c), "old");
+                chmod(pathOf(c).c_str(), c.fileMode);
+            }
+            chmod(dir.file(c.folder).c_str(), c.folderMode);
+        }
+        const auto saveAll = [&] {
+            if (route.refusal != 0 && !refuseUnnamedFiles(route.refusal, dir.path()))
+                return std::string("skip");
+            std::string seen;
+            for (const Case& c : cases) {
+                try {
+                    std::optional<FileSizeLimit> limit;
+                    if (c.outcome == Outcome::ShortWrite)
+                        limit.emplace(2);
+                    WriteFileAtomically(pathOf(c), "new");
+                    seen += "saved\n";
+                } catch (const Exception& e) {
+                    seen += e.Message() + "\n";
+                }
+            }
+            return seen;
+        };
+        // Root writes anywhere, so the saves run as an ordinary user; a system-call filter
+        // is for good, so it goes into a process of its own.
+        const std::string outcome = asOrdinaryUser(dir, [&] {
+            if (route.refusal == 0)
+                return saveAll();
+            return testsupport::runInChild(saveAll).value_or("skip");
+        });
+        if (outcome == "skip")
+            GTEST_SKIP() << "cannot run as an ordinary user or refuse O_TMPFILE here";
+
+        std::string expected;
+        for (const Case& c : cases) {
+            expected += c.outcome == Outcome::Saved ? "saved\n"
+                        : c.outcome == Outcome::Denied
+                            ? "Cannot create file \"" + pathOf(c) + "\". Permission denied\n"
+                            : "Stream write error\n";
+        }
+        EXPECT_EQ(outcome, expected) << route.name;
+        for (const Case& c : cases) {
+            const std::string why = std::string(c.fault) + " (" + route.name + ")";
+            if (c.outcome == Outcome::Saved) {
+                EXPECT_EQ(readFile(pathOf(c)), "new") << why;
+            }
+            if (c.outcome == Outcome::Denied && c.fileMode != 0) {
+                EXPECT_EQ(readFile(pathOf(c)), "old") << why;
+            }
+            if (c.fileMode != 0) {
+                struct stat st {};
+                stat(pathOf(c).c_str(), &st);
+                EXPECT_EQ(st.st_mode & 07777, c.fileMode) << why;
+                EXPECT_EQ(st.st_uid, geteuid()) << why << ": the file changed hands";
+            }
+            const bool none = c.outcome == Outcome::Denied && c.fileMode == 0;
+            EXPECT_EQ(entries(dir.file(c.folder)),
+                      none ? std::vector<std::string>{} : std::vector<std::string>{"list.lst"})
+                << why;
+        }
+    }
+}
+
 TEST(SaveToFile, EveryItemEndsInCrLfAndNothingElse) {
     TempDir dir;
     struct Case {
