@@ -27,6 +27,11 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     /// Closes now and reports the result (a delayed write error shows up here).
     bool close() {
         const int fd = fd_;
@@ -48,8 +53,11 @@ private:
         Format("Cannot create file \"%s\". %s", MessagePath(path).c_str(), std::strerror(error)));
 }
 
-// A name that no other file in the folder has; opened exclusively, so a clash just retries.
-int createTemporary(const std::string& target, std::string& tempPath) {
+// Makes a name beside the target that no other file in the folder has and hands it to
+// make (which creates it exclusively), trying again on a clash. What make returns, or -1
+// with EEXIST after too many clashes.
+template <typename Make>
+int withTemporaryName(const std::string& target, std::string& tempPath, Make make) {
     const fs::path p(target);
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -59,13 +67,74 @@ int createTemporary(const std::string& target, std::string& tempPath) {
         // Kept short enough for the folder's name limit whatever the target's length.
         const std::string base = p.filename().string().substr(0, 200);
         tempPath = (p.parent_path() / ("." + base + suffix + ".tmp")).string();
-        // Private until the content is complete; the save gives it its final mode then.
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        const int result = make(tempPath.c_str());
+        if (result >= 0 || errno != EEXIST)
+            return result;
     }
     errno = EEXIST;
     return -1;
+}
+
+// A named temporary file, for file systems that make no unnamed ones.
+int createTemporary(const std::string& target, std::string& tempPath) {
+    return withTemporaryName(target, tempPath, [](const char* name) {
+        // Private until the content is complete; the save gives it its final mode then.
+        return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    });
+}
+
+// An unnamed file gets its name through /proc (a link from the descriptor itself needs
+// a capability); without /proc it could never be named.
+bool canNameUnnamedFiles() {
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
+}
+
+// How opening with O_TMPFILE fails on a file system or kernel without it.
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+int linkUnnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Names an unnamed file with a fresh temporary name beside the target.
+int linkTemporary(int fd, const std::string& target, std::string& tempPath) {
+    return withTemporaryName(target, tempPath,
+                             [fd](const char* name) { return linkUnnamed(fd, name); });
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Rewrites an existing file where it stands: emptied, then written. A failure half-way
+// leaves it short, which only a folder we may not write forces on us.
+void writeInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        createError(path, errno);
+    const bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    if (!file.close() || !written)
+        throw EWriteError("Stream write error");
+}
+
+// Makes a new name durable; a folder that cannot be synced changes nothing of the save.
+void syncFolder(const std::string& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
 }
 
 } // namespace
@@ -161,23 +230,32 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         if (::access(target.c_str(), W_OK) != 0)
             createError(path, errno);
     }
+    // A folder that takes no new file (or lets no one but the owner replace it) still lets
+    // a writable file be rewritten where it stands.
+    const bool inPlaceAllowed = exists && S_ISREG(old.st_mode);
 
+    const fs::path parent = fs::path(target).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    // Unnamed until complete, so that a save killed half-way leaves nothing behind.
+    const bool tryUnnamed = canNameUnnamedFiles();
+    FileDescriptor file(tryUnnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
+                                   : -1);
+    const bool unnamed = file.get() >= 0;
     std::string tempPath;
-    FileDescriptor file(createTemporary(target, tempPath));
-    if (file.get() < 0)
-        createError(path, errno);
-
-    bool written = true;
-    size_t done = 0;
-    while (written && done < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            written = false;
-        else
-            done += static_cast<size_t>(n);
+    if (!unnamed) {
+        if (!tryUnnamed || noUnnamedFiles(errno))
+            file.reset(createTemporary(target, tempPath));
+        if (file.get() < 0) {
+            const int error = errno;
+            if (inPlaceAllowed && (error == EACCES || error == EPERM)) {
+                writeInPlace(path, target, bytes);
+                return;
+            }
+            createError(path, error);
+        }
     }
+
+    bool written = writeAll(file.get(), bytes);
     // Some file systems keep no permissions; the save still stands there.
     if (written && exists) {
         (void)::fchown(file.get(), old.st_uid, old.st_gid); // only where we may
@@ -189,24 +267,40 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     }
     if (written)
         written = ::fsync(file.get()) == 0;
-    if (!file.close())
+
+    if (unnamed && written) {
+        // fsync has reported every write error, so the file stays open until it is named.
+        // A link never replaces, so a file that appeared meanwhile is replaced by rename.
+        if (!exists && linkUnnamed(file.get(), target) == 0) {
+            syncFolder(folder);
+            return;
+        }
+        if (!exists && errno != EEXIST)
+            createError(path, errno);
+        // Nothing replaces a file by an unnamed one; a name that lives from this link to
+        // the rename right after it is the shortest window there is.
+        if (linkTemporary(file.get(), target, tempPath) != 0)
+            createError(path, errno);
+    } else if (!file.close()) {
         written = false;
+    }
     if (!written) {
-        ::unlink(tempPath.c_str());
+        if (!tempPath.empty())
+            ::unlink(tempPath.c_str());
         throw EWriteError("Stream write error");
     }
 
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
+        // A sticky folder lets only the owner replace the file, yet others may write it.
+        if (inPlaceAllowed && (error == EACCES || error == EPERM)) {
+            writeInPlace(path, target, bytes);
+            return;
+        }
         createError(path, error);
     }
-    // Make the rename itself durable; a folder that cannot be synced changes nothing above.
-    const std::string folder = fs::path(target).parent_path().string();
-    FileDescriptor dir(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    syncFolder(folder);
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {

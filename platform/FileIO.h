@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reads and writes. Every file the program writes goes to a temporary file
-// beside the target first and replaces the target only once it is complete, so a failed
-// save leaves the old file whole.
+// Whole-file reads and writes. Every file the program writes is written whole to a
+// temporary file beside the target first and replaces the target only once it is complete,
+// so a failed or killed save leaves the old file whole; only a folder that refuses the
+// temporary file makes it rewrite a file where it stands.
 
 #include <cstddef>
 #include <string>
@@ -26,8 +27,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 void ReadExistingFile(const std::string& path, std::string& bytes);
 
 /// Replaces the file at path by bytes (creating it when missing) with a temporary file in
-/// the same folder, written whole, flushed to disk and renamed over the target; an existing
-/// target keeps its permissions, and a symbolic link keeps pointing at the file it names.
+/// the same folder, written whole, flushed to disk and renamed over the target; the
+/// temporary file has no name until then (where the file system allows), so that not even
+/// a killed save leaves it behind. An existing target keeps its permissions, and a symbolic
+/// link keeps pointing at the file it names. A writable file in a folder that refuses the
+/// temporary file or its rename is emptied and written where it stands instead.
 /// EFCreateError "Cannot create file "%s". %s" (full path, system reason) when the file
 /// cannot be created or replaced, EWriteError "Stream write error" when the write stops
 /// short; the temporary file is removed on every failure.

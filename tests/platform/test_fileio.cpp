@@ -8,10 +8,21 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
 #include <functional>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +68,46 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+#if defined(__x86_64__)
+constexpr unsigned NativeArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned NativeArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned NativeArch = 0;
+#endif
+
+// Makes every later O_TMPFILE open of this process fail with error, as on a file system or
+// kernel without unnamed files; false when that cannot be arranged here. For good: only
+// ever called in a child process.
+bool refuseUnnamedFiles(int error, const std::string& folder) {
+    if (NativeArch == 0)
+        return false;
+    const unsigned tmpfileBit = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, NativeArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // The flags' low half (little-endian), where the bit lives.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, tmpfileBit, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    // The filter must really be in the way, or the test would prove nothing.
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd >= 0)
+        close(fd);
+    return fd < 0 && errno == error;
+}
 
 } // namespace
 
@@ -220,6 +271,311 @@ TEST(WriteFileAtomically, FailedWriteKeepsTheOldFileWhole) {
     }
     EXPECT_EQ(readFile(path), "the old content");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"list.lst"});
+}
+
+TEST(WriteFileAtomically, NormalSavesLeaveNoTemporaryFile) {
+    TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    writeFile(dir.file("sub/real.lst"), "old");
+    fs::create_symlink("sub/real.lst", dir.file("link.lst"));
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    struct Case {
+        std::string path;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {dir.file("new.lst"), "first", "a new file keeps a second name"},
+        {dir.file("new.lst"), "second", "a replaced file leaves its temporary name"},
+        {dir.file("new.lst"), "", "an empty save leaves its temporary name"},
+        {dir.file("link.lst"), "through the link", "a save through a link leaves a name"},
+        {"relative.lst", "here", "a name without a folder is saved elsewhere"},
+        {"sub/real.lst", "again", "a relative name with a folder leaves a name"},
+    };
+    for (const Case& c : cases) {
+        WriteFileAtomically(c.path, c.bytes);
+        EXPECT_EQ(readFile(c.path), c.bytes) << c.fault;
+    }
+    fs::current_path(before);
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{"link.lst", "new.lst", "relative.lst", "sub"}));
+    EXPECT_EQ(entries(dir.file("sub")), std::vector<std::string>{"real.lst"});
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.lst")));
+}
+
+namespace {
+
+// Where a save was killed: the system call it had reached, and whether that call had run.
+struct KillPoint {
+    long call = -1;
+    bool done = false;
+};
+
+bool isRename(long call) {
+#ifdef SYS_rename
+    if (call == SYS_rename)
+        return true;
+#endif
+    return call == SYS_renameat || call == SYS_renameat2;
+}
+
+// Saves bytes to path in a child process that is stopped at the entry and the exit of
+// every system call and killed with SIGKILL at stop number stop; answers where, or nothing
+// when the save ended first. Throws when this system lets no process be traced.
+std::optional<KillPoint> saveKilledAtStop(const std::string& path, const std::string& bytes,
+                                          int stop) {
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("no child");
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(3);
+        raise(SIGSTOP);
+        try {
+            WriteFileAtomically(path, bytes);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status) ||
+        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        throw std::runtime_error("cannot trace");
+    }
+    KillPoint at;
+    for (int seen = 0;;) {
+        ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+        waitpid(child, &status, 0);
+        if (!WIFSTOPPED(status))
+            return std::nullopt;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
+            continue;
+        __ptrace_syscall_info info{};
+        ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info);
+        at.done = info.op != PTRACE_SYSCALL_INFO_ENTRY;
+        if (!at.done)
+            at.call = static_cast<long>(info.entry.nr);
+        if (seen++ == stop) {
+            // Stopped at its entry, the call never runs; at its exit, it has.
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return at;
+        }
+    }
+}
+
+} // namespace
+
+// Whenever a save is killed, the folder holds the old file or the new one, and nothing else:
+// a save is killed at each of its system calls in turn, before and after it runs.
+TEST(WriteFileAtomically, KilledSaveLeavesTheOldFileOrTheNewOneOnly) {
+    TempDir dir;
+    const std::string path = dir.file("project.qvp");
+    const std::string oldBytes = "the old content";
+    std::string newBytes(8 << 20, 'n');
+    newBytes.back() = 'z'; // a file cut short ends otherwise
+
+    struct Case {
+        bool exists;
+        const char* fault;
+    } cases[] = {
+        {true, "a save over an old file, killed, leaves a temporary or a short file"},
+        {false, "a new file, killed, is left short or under a temporary name"},
+    };
+    for (const Case& c : cases) {
+        int stop = 0;
+        for (;; ++stop) {
+            for (const std::string& name : entries(dir.path()))
+                fs::remove(dir.file(name));
+            if (c.exists)
+                writeFile(path, oldBytes);
+            std::optional<KillPoint> at;
+            try {
+                at = saveKilledAtStop(path, newBytes, stop);
+            } catch (const std::runtime_error&) {
+                GTEST_SKIP() << "no process can be traced here";
+            }
+            const std::string when = at ? " (killed at stop " + std::to_string(stop) +
+                                              ", system call " + std::to_string(at->call) +
+                                              (at->done ? " done)" : " not yet run)")
+                                        : " (not killed)";
+            // Nothing gives an unnamed file the name of an existing one: a link to a
+            // temporary name and a rename over the target, one right after the other.
+            const bool named =
+                at && c.exists &&
+                ((at->call == SYS_linkat && at->done) || (isRename(at->call) && !at->done));
+            std::vector<std::string> left = entries(dir.path());
+            if (named)
+                left.erase(std::remove_if(left.begin(), left.end(),
+                                          [&](const std::string& name) {
+                                              return name != "project.qvp" &&
+                                                     readFile(dir.file(name)) == newBytes;
+                                          }),
+                           left.end());
+            if (left.empty()) {
+                EXPECT_FALSE(c.exists) << c.fault << when;
+            } else {
+                EXPECT_EQ(left, std::vector<std::string>{"project.qvp"}) << c.fault << when;
+                if (fs::exists(path)) {
+                    const std::string now = readFile(path);
+                    EXPECT_TRUE(now == newBytes || (c.exists && now == oldBytes))
+                        << c.fault << when << ": " << now.size() << " bytes";
+                }
+            }
+            if (!at)
+                break;
+        }
+        // The writing, flushing and naming take system calls of their own.
+        EXPECT_GE(stop, 10) << c.fault;
+        EXPECT_EQ(readFile(path), newBytes) << c.fault;
+    }
+}
+
+// Where the file system makes no unnamed files, a named temporary file does the same.
+TEST(WriteFileAtomically, WithoutUnnamedFilesANamedTemporaryServes) {
+    struct Case {
+        int error;
+        const char* why;
+    } cases[] = {
+        {EOPNOTSUPP, "a file system without O_TMPFILE"},
+        {EISDIR, "a kernel that takes O_TMPFILE for O_DIRECTORY"},
+        {EINVAL, "a kernel that knows no O_TMPFILE"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("old.lst"), "old");
+        chmod(dir.file("old.lst").c_str(), 0640);
+        fs::create_symlink(dir.file("old.lst"), dir.file("link.lst"));
+        const std::optional<std::string> outcome = testsupport::runInChild([&] {
+            if (!refuseUnnamedFiles(c.error, dir.path()))
+                return std::string("cannot refuse");
+            std::string seen;
+            WriteFileAtomically(dir.file("new.lst"), "first");
+            WriteFileAtomically(dir.file("new.lst"), "second");
+            WriteFileAtomically(dir.file("link.lst"), "through the link");
+            try {
+                FileSizeLimit limit(4);
+                WriteFileAtomically(dir.file("old.lst"), "longer than the limit");
+            } catch (const EWriteError& e) {
+                seen += e.Message() + ";";
+            }
+            try {
+                WriteFileAtomically(dir.file("missing/x.lst"), "x");
+            } catch (const EFCreateError& e) {
+                seen += e.Message() + ";";
+            }
+            return seen;
+        });
+        ASSERT_TRUE(outcome) << c.why;
+        if (*outcome == "cannot refuse")
+            GTEST_SKIP() << "cannot keep O_TMPFILE from this process here";
+        EXPECT_EQ(*outcome, "Stream write error;Cannot create file \"" + dir.file("missing/x.lst") +
+                                "\". No such file or directory;")
+            << c.why;
+        EXPECT_EQ(readFile(dir.file("new.lst")), "second") << c.why;
+        EXPECT_EQ(readFile(dir.file("old.lst")), "through the link") << c.why;
+        EXPECT_EQ(modeOf(dir.file("old.lst")), 0640u) << c.why;
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"link.lst", "new.lst", "old.lst"}))
+            << c.why;
+    }
+}
+
+// A folder the user may not write (a shared one, or a sticky one with another user's file)
+// still lets a file the user may write be saved, in place; nothing new appears in it.
+TEST(WriteFileAtomically, WritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+    enum class Outcome { Saved, Denied, ShortWrite };
+    struct Case {
+        const char* folder;
+        mode_t folderMode;
+        mode_t fileMode; // 0: no file yet
+        Outcome outcome;
+        const char* fault;
+    } cases[] = {
+        {"shared", 0555, 0666, Outcome::Saved, "a writable file in a closed folder is refused"},
+        {"sticky", 01777, 0666, Outcome::Saved, "another's writable file in a sticky folder"},
+        {"sticky-new", 01777, 0, Outcome::Saved, "a new file in a sticky folder is refused"},
+        {"shared-new", 0555, 0, Outcome::Denied, "a new file appears in a closed folder"},
+        {"shared-locked", 0555, 0444, Outcome::Denied, "a read-only file is rewritten"},
+        {"sticky-locked", 01777, 0444, Outcome::Denied, "a read-only file is replaced"},
+        {"shared-full", 0555, 0666, Outcome::ShortWrite, "a short write in place goes unseen"},
+    };
+    struct Route {
+        int refusal; // 0: unnamed temporary files; else the named ones
+        const char* name;
+    } routes[] = {
+        {0, "unnamed temporary"},
+        {EOPNOTSUPP, "named temporary"},
+    };
+    for (const Route& route : routes) {
+        TempDir dir;
+        const auto pathOf = [&](const Case& c) { return dir.file(c.folder) + "/list.lst"; };
+        for (const Case& c : cases) {
+            fs::create_directory(dir.file(c.folder));
+            if (c.fileMode != 0) {
+                writeFile(pathOf(c), "old");
+                chmod(pathOf(c).c_str(), c.fileMode);
+            }
+            chmod(dir.file(c.folder).c_str(), c.folderMode);
+        }
+        const auto saveAll = [&] {
+            if (route.refusal != 0 && !refuseUnnamedFiles(route.refusal, dir.path()))
+                return std::string("skip");
+            std::string seen;
+            for (const Case& c : cases) {
+                try {
+                    std::optional<FileSizeLimit> limit;
+                    if (c.outcome == Outcome::ShortWrite)
+                        limit.emplace(2);
+                    WriteFileAtomically(pathOf(c), "new");
+                    seen += "saved\n";
+                } catch (const Exception& e) {
+                    seen += e.Message() + "\n";
+                }
+            }
+            return seen;
+        };
+        // Root writes anywhere, so the saves run as an ordinary user; a system-call filter
+        // is for good, so it goes into a process of its own.
+        const std::string outcome = asOrdinaryUser(dir, [&] {
+            if (route.refusal == 0)
+                return saveAll();
+            return testsupport::runInChild(saveAll).value_or("skip");
+        });
+        if (outcome == "skip")
+            GTEST_SKIP() << "cannot run as an ordinary user or refuse O_TMPFILE here";
+
+        std::string expected;
+        for (const Case& c : cases) {
+            expected += c.outcome == Outcome::Saved ? "saved\n"
+                        : c.outcome == Outcome::Denied
+                            ? "Cannot create file \"" + pathOf(c) + "\". Permission denied\n"
+                            : "Stream write error\n";
+        }
+        EXPECT_EQ(outcome, expected) << route.name;
+        for (const Case& c : cases) {
+            const std::string why = std::string(c.fault) + " (" + route.name + ")";
+            if (c.outcome == Outcome::Saved) {
+                EXPECT_EQ(readFile(pathOf(c)), "new") << why;
+            }
+            if (c.outcome == Outcome::Denied && c.fileMode != 0) {
+                EXPECT_EQ(readFile(pathOf(c)), "old") << why;
+            }
+            if (c.fileMode != 0) {
+                struct stat st {};
+                stat(pathOf(c).c_str(), &st);
+                EXPECT_EQ(st.st_mode & 07777, c.fileMode) << why;
+                EXPECT_EQ(st.st_uid, geteuid()) << why << ": the file changed hands";
+            }
+            const bool none = c.outcome == Outcome::Denied && c.fileMode == 0;
+            EXPECT_EQ(entries(dir.file(c.folder)),
+                      none ? std::vector<std::string>{} : std::vector<std::string>{"list.lst"})
+                << why;
+        }
+    }
 }
 
 TEST(SaveToFile, EveryItemEndsInCrLfAndNothingElse) {

@@ -56,8 +56,7 @@ std::string dataFile(std::string_view name) {
     return std::string(dir ? dir : "tests/data") + "/" + std::string(name);
 }
 
-std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
-                                             const std::function<std::string()>& work) {
+std::optional<std::string> runInChild(const std::function<std::string()>& work) {
     int fds[2];
     if (pipe(fds) != 0)
         return std::nullopt;
@@ -66,10 +65,13 @@ std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
         return std::nullopt;
     if (child == 0) {
         close(fds[0]);
-        const uid_t nobody = 65534;
-        if (setgid(nobody) != 0 || setuid(nobody) != 0 || access(reachable.c_str(), X_OK) != 0)
-            _exit(3);
-        const std::string text = work();
+        std::string text;
+        try {
+            text = work();
+        } catch (...) {
+            // Never back into the test program: the child would run the remaining tests.
+            _exit(4);
+        }
         _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 2);
     }
     close(fds[1]);
@@ -83,6 +85,16 @@ std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return text;
+}
+
+std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
+                                             const std::function<std::string()>& work) {
+    return runInChild([&] {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0 || access(reachable.c_str(), X_OK) != 0)
+            _exit(3);
+        return work();
+    });
 }
 
 } // namespace testsupport

@@ -32,6 +32,11 @@ std::string readFile(const std::string& path);
 /// The path of a fixture in tests/data.
 std::string dataFile(std::string_view name);
 
+/// Runs work in a child process and answers what it returned; nothing when the child did
+/// not end normally. For work that changes the process for good (its user, a system-call
+/// filter) or that must not outlive the test.
+std::optional<std::string> runInChild(const std::function<std::string()>& work);
+
 /// Runs work in a child process as the ordinary user "nobody" and answers what it
 /// returned; nothing when the child could not become that user or could not reach
 /// reachable (a path). Root ignores file permissions, so tests of refused access run
