@@ -1,21 +1,89 @@
 #include "HelpFile.h"
 
-#include <chm_lib.h>
+#include <mspack.h>
 
 #include <QRegularExpression>
 
-#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-#include <vector>
 
 namespace {
 
-int CollectFile(chmFile*, chmUnitInfo* info, void* context) {
-    static_cast<QStringList*>(context)->append(QString::fromUtf8(info->path));
-    return CHM_ENUMERATOR_CONTINUE;
+// libmspack reads and writes through these. The help file is read from disk; each object is
+// extracted into memory, so the "file name" given for the output is the address of the
+// QByteArray that receives it.
+struct THelpStream {
+    std::FILE* file = nullptr;
+    QByteArray* out = nullptr;
+};
+
+THelpStream* Stream(mspack_file* file) {
+    return reinterpret_cast<THelpStream*>(file);
 }
+
+mspack_file* OpenStream(mspack_system*, const char* name, int mode) {
+    auto* stream = new THelpStream;
+    if (mode == MSPACK_SYS_OPEN_READ)
+        stream->file = std::fopen(name, "rb");
+    else if (mode == MSPACK_SYS_OPEN_WRITE)
+        stream->out = reinterpret_cast<QByteArray*>(const_cast<char*>(name));
+    if (!stream->file && !stream->out) {
+        delete stream;
+        return nullptr;
+    }
+    return reinterpret_cast<mspack_file*>(stream);
+}
+
+void CloseStream(mspack_file* file) {
+    if (Stream(file)->file)
+        std::fclose(Stream(file)->file);
+    delete Stream(file);
+}
+
+int ReadStream(mspack_file* file, void* buffer, int bytes) {
+    std::FILE* in = Stream(file)->file;
+    if (!in || bytes < 0)
+        return -1;
+    const size_t read = std::fread(buffer, 1, static_cast<size_t>(bytes), in);
+    return read == 0 && std::ferror(in) ? -1 : static_cast<int>(read);
+}
+
+int WriteStream(mspack_file* file, void* buffer, int bytes) {
+    QByteArray* out = Stream(file)->out;
+    if (!out || bytes < 0)
+        return -1;
+    out->append(static_cast<const char*>(buffer), bytes);
+    return bytes;
+}
+
+int SeekStream(mspack_file* file, off_t offset, int mode) {
+    std::FILE* in = Stream(file)->file;
+    const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET
+                       : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR
+                                                     : SEEK_END;
+    return in ? ::fseeko(in, offset, whence) : -1;
+}
+
+off_t TellStream(mspack_file* file) {
+    std::FILE* in = Stream(file)->file;
+    return in ? ::ftello(in) : -1;
+}
+
+void Message(mspack_file*, const char*, ...) {} // warnings about a damaged file: no one to tell
+
+void* Allocate(mspack_system*, size_t bytes) {
+    return std::malloc(bytes);
+}
+
+void Copy(void* from, void* to, size_t bytes) {
+    std::memcpy(to, from, bytes);
+}
+
+mspack_system HelpSystem = {OpenStream, CloseStream, ReadStream, WriteStream,
+                            SeekStream, TellStream,  Message,    Allocate,
+                            std::free,  Copy,        nullptr};
 
 QString FileEndingWith(const QStringList& files, QLatin1StringView suffix) {
     for (const QString& file : files)
@@ -72,76 +140,74 @@ QString Attribute(const QString& tag, QLatin1StringView name) {
     return {};
 }
 
-uint64_t LittleEndian64(const unsigned char* bytes) {
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
-// A help file cut short reads back its missing parts as zeros without an error, so the
-// length its header records is checked against the file's.
-bool CutShort(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    // The "ITSF" header names where its section 0 lies; that section records the length.
-    unsigned char header[0x48];
-    unsigned char section[16];
-    bool cutShort = false;
-    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
-        std::memcmp(header, "ITSF", 4) == 0) {
-        const uint64_t at = LittleEndian64(header + 0x38);
-        if (at > static_cast<uint64_t>(st.st_size) ||
-            std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 ||
-            std::fread(section, 1, sizeof section, file) != sizeof section)
-            cutShort = true;
-        else
-            cutShort = LittleEndian64(section + 8) > static_cast<uint64_t>(st.st_size);
-    }
-    std::fclose(file);
-    return cutShort;
-}
-
 } // namespace
 
 std::unique_ptr<THelpFile> THelpFile::Open(const std::string& path) {
-    if (CutShort(path))
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
-    chmFile* handle = chm_open(path.c_str());
-    if (!handle)
+    int selfTest = MSPACK_ERR_OK;
+    MSPACK_SYS_SELFTEST(selfTest);
+    if (selfTest != MSPACK_ERR_OK)
         return nullptr;
-    return std::unique_ptr<THelpFile>(new THelpFile(handle));
+    std::unique_ptr<THelpFile> file(new THelpFile(path));
+    file->decompressor_ = mspack_create_chm_decompressor(&HelpSystem);
+    if (!file->decompressor_)
+        return nullptr;
+    // The whole directory is read here, page by page in order: its page links are never
+    // followed, so a damaged link cannot send the reader round in circles.
+    file->header_ = file->decompressor_->open(file->decompressor_, file->path_.c_str());
+    if (!file->header_)
+        return nullptr;
+    // A help file cut short would show the pages that happen to lie before the cut.
+    if (file->header_->length > st.st_size)
+        return nullptr;
+    return file;
 }
 
 THelpFile::~THelpFile() {
-    chm_close(handle_);
+    if (header_)
+        decompressor_->close(decompressor_, header_);
+    if (decompressor_)
+        mspack_destroy_chm_decompressor(decompressor_);
+}
+
+mschmd_file* THelpFile::Find(const QByteArray& path) const {
+    for (mschmd_file* file = header_->files; file; file = file->next)
+        if (qstricmp(file->filename, path.constData()) == 0)
+            return file;
+    return nullptr;
 }
 
 std::optional<QByteArray> THelpFile::Read(const QString& path) const {
-    const QByteArray name = path.toUtf8();
-    chmUnitInfo info{};
-    if (chm_resolve_object(handle_, name.constData(), &info) != CHM_RESOLVE_SUCCESS)
+    mschmd_file* file = Find(path.toUtf8());
+    if (!file || file->length < 0 || file->length > MaxObjectSize)
         return std::nullopt;
-    if (info.length > static_cast<LONGUINT64>(MaxObjectSize))
+    // Without these in the directory, libmspack would look them up through the on-disk
+    // index, whose links it does not guard against loops.
+    const mschmd_sec_mscompressed& compressed = header_->sec1;
+    if (file->section->id == 1 &&
+        !(compressed.content && compressed.control && compressed.rtable && compressed.spaninfo))
         return std::nullopt;
-    const auto size = static_cast<qsizetype>(info.length);
-    QByteArray bytes(size, Qt::Uninitialized);
-    if (size == 0)
-        return bytes;
-    const LONGINT64 read = chm_retrieve_object(
-        handle_, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0, info.length);
-    if (read != static_cast<LONGINT64>(size))
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(file->length));
+    if (decompressor_->extract(decompressor_, file, reinterpret_cast<const char*>(&bytes)) !=
+            MSPACK_ERR_OK ||
+        bytes.size() != file->length)
         return std::nullopt;
     return bytes;
 }
 
 QStringList THelpFile::Files() const {
+    // The pages, pictures and style sheets: not the folders, nor the system's own files
+    // ("/#SYSTEM", "/$WWKeywordLinks/...").
     QStringList files;
-    chm_enumerate(handle_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, CollectFile, &files);
+    for (const mschmd_file* file = header_->files; file; file = file->next) {
+        const char* name = file->filename;
+        if (name[0] == '/' && name[1] != '#' && name[1] != '$' &&
+            name[std::strlen(name) - 1] != '/')
+            files.append(QString::fromUtf8(name));
+    }
     return files;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A compiled HTML help file (".chm") read with chmlib: its pages, pictures and style sheets,
-// and the contents and index that the help viewer shows beside the page.
+// A compiled HTML help file (".chm") read with libmspack: its pages, pictures and style
+// sheets, and the contents and index that the help viewer shows beside the page.
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-struct chmFile;
+struct mschm_decompressor;
+struct mschmd_file;
+struct mschmd_header;
 
 class THelpFile {
 public:
@@ -19,14 +21,15 @@ public:
     static constexpr qint64 MaxObjectSize = qint64{64} << 20;
 
     /// Opens the help file at path (the file system's bytes); nothing when it is missing,
-    /// not a compiled help file, or shorter than its header says (cut short).
+    /// not a compiled help file, shorter than its header says (cut short), or its directory
+    /// cannot be read.
     static std::unique_ptr<THelpFile> Open(const std::string& path);
     ~THelpFile();
     THelpFile(const THelpFile&) = delete;
     THelpFile& operator=(const THelpFile&) = delete;
 
-    /// The whole object at path inside the file ("/benefits.htm"); nothing when the file
-    /// has no such object or it cannot be read whole (a truncated file).
+    /// The whole object at path inside the file ("/benefits.htm", any case); nothing when the
+    /// file has no such object or it cannot be read whole (damaged data).
     std::optional<QByteArray> Read(const QString& path) const;
     /// The paths of the files inside, as "/name".
     QStringList Files() const;
@@ -36,8 +39,12 @@ public:
     QString IndexFile() const;
 
 private:
-    explicit THelpFile(chmFile* handle) : handle_(handle) {}
-    chmFile* handle_;
+    explicit THelpFile(const std::string& path) : path_(path) {}
+    mschmd_file* Find(const QByteArray& path) const;
+
+    std::string path_; // the decompressor holds on to its characters
+    mschm_decompressor* decompressor_ = nullptr;
+    mschmd_header* header_ = nullptr;
 };
 
 /// One entry of a contents or index file: its text, the page it opens ("page.htm#anchor")

@@ -31,6 +31,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,74 @@ void ClickOnText(const QString& text) {
     HelpViewer->Browser->ensureCursorVisible();
     const QPoint at = HelpViewer->Browser->cursorRect(found).center();
     QTest::mouseClick(HelpViewer->Browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+uint64_t LittleEndian(const std::string& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+void SetLittleEndian(std::string& bytes, size_t at, int width, uint64_t value) {
+    for (int i = 0; i < width; ++i, value >>= 8)
+        bytes.at(at + i) = static_cast<char>(value & 0xFF);
+}
+
+const std::string ControlData = "::DataSpace/Storage/MSCompressed/ControlData";
+const std::string ResetTable = "::DataSpace/Storage/MSCompressed/Transform/"
+                               "{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+const std::string ResetTableEntries = ResetTable + " entries";
+const std::string DirectoryPage = "directory page 0";
+// A value in a damaged file: the file's own length, so it points just past its end.
+constexpr qulonglong PastTheEnd = ~0ull;
+
+// Where the parts of a compiled help file lie, found through its own headers: the "ITSF"
+// header leads to the directory ("ITSP" header, then "PMGL" pages), and the directory to
+// each object of the uncompressed section. Offsets are from the start of the file.
+std::map<std::string, size_t> HelpFileParts(const std::string& chm) {
+    std::map<std::string, size_t> parts;
+    if (chm.compare(0, 4, "ITSF") != 0)
+        return parts;
+    const size_t directory = LittleEndian(chm, 0x48, 8);
+    const size_t section0 = LittleEndian(chm, 4, 4) >= 3 ? LittleEndian(chm, 0x58, 8)
+                                                         : directory + LittleEndian(chm, 0x50, 8);
+    if (chm.compare(directory, 4, "ITSP") != 0)
+        return parts;
+    const size_t pages = directory + LittleEndian(chm, directory + 0x08, 4);
+    const size_t pageSize = LittleEndian(chm, directory + 0x10, 4);
+    const size_t pageCount = LittleEndian(chm, directory + 0x2C, 4);
+    for (size_t n = 0; n < pageCount; ++n) {
+        const size_t page = pages + n * pageSize;
+        if (chm.compare(page, 4, "PMGL") != 0)
+            continue;
+        parts.emplace("directory page " + std::to_string(n), page);
+        size_t at = page + 0x14;
+        const size_t end = page + pageSize - LittleEndian(chm, page + 0x04, 4);
+        auto number = [&] {
+            uint64_t value = 0;
+            unsigned char byte = 0;
+            do {
+                byte = static_cast<unsigned char>(chm.at(at++));
+                value = value << 7 | (byte & 0x7F);
+            } while (byte & 0x80);
+            return value;
+        };
+        while (at < end) {
+            const size_t length = number();
+            const std::string name = chm.substr(at, length);
+            at += length;
+            const uint64_t section = number();
+            const uint64_t offset = number();
+            number(); // length
+            if (section == 0)
+                parts.emplace(name, section0 + offset);
+        }
+    }
+    if (parts.count(ResetTable))
+        parts.emplace(ResetTableEntries,
+                      parts[ResetTable] + LittleEndian(chm, parts[ResetTable] + 0x0C, 4));
+    return parts;
 }
 
 } // namespace
@@ -365,6 +435,72 @@ private slots:
         ShowHelpTopic(BuiltHelp(), "tree-of-operations.htm#5");
         QVERIFY(!HelpViewer->ShowsNotFound());
         QCOMPARE(HelpViewer->Contents->topLevelItemCount(), 7);
+    }
+
+    void aDamagedHelpFileIsReadRightOrShowsTheNotFoundPage_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("field"); // its offset in the part
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qulonglong>("value");
+        QTest::addColumn<bool>("readable");
+        const auto control = QString::fromStdString(ControlData);
+        const auto resets = QString::fromStdString(ResetTable);
+        const auto resetEntries = QString::fromStdString(ResetTableEntries);
+        const auto directory = QString::fromStdString(DirectoryPage);
+        // Control data that no LZX stream has (a careless reader writes through a null
+        // pointer or divides by zero); the windows per reset are not needed to decompress.
+        QTest::newRow("LZX version 3") << control << 0x08 << 4 << 3ull << false;
+        QTest::newRow("LZX version 1") << control << 0x08 << 4 << 1ull << false;
+        QTest::newRow("LZX window size 0") << control << 0x10 << 4 << 0ull << false;
+        QTest::newRow("LZX reset interval 0") << control << 0x0C << 4 << 0ull << false;
+        QTest::newRow("LZX 0 windows per reset") << control << 0x14 << 4 << 0ull << true;
+        // A block past the end cannot be read (a careless reader reads past its buffer, or
+        // asks for gigabytes at once); the lengths are not needed, the span gives the length.
+        QTest::newRow("first block beyond the file")
+            << resetEntries << 0 << 8 << PastTheEnd << false;
+        QTest::newRow("compressed length beyond the file")
+            << resets << 0x18 << 8 << PastTheEnd << true;
+        QTest::newRow("block length 4 GiB") << resets << 0x20 << 8 << 0xFFFFFFFFull << true;
+        // The directory's pages are read in order, not by their links (a careless reader
+        // lists the files for ever, growing without bound).
+        QTest::newRow("next page is itself") << directory << 0x10 << 4 << 0ull << true;
+    }
+    void aDamagedHelpFileIsReadRightOrShowsTheNotFoundPage() {
+        QFETCH(QString, part);
+        QFETCH(int, field);
+        QFETCH(int, width);
+        QFETCH(qulonglong, value);
+        QFETCH(bool, readable);
+        const std::string built = testsupport::readFile(BuiltHelp());
+        std::map<std::string, size_t> parts = HelpFileParts(built);
+        QVERIFY2(parts.count(part.toStdString()), qPrintable(part));
+        std::string damaged = built;
+        SetLittleEndian(damaged, parts[part.toStdString()] + static_cast<size_t>(field), width,
+                        value == PastTheEnd ? built.size() : value);
+        QVERIFY(damaged != built);
+        TempDir dir;
+        const std::string path = dir.file("Quorv.chm");
+        testsupport::writeFile(path, damaged);
+
+        ShowHelpTopic(path, "tree-of-operations.htm#5");
+        QVERIFY(HelpViewer->isVisible());
+        if (!readable) {
+            QVERIFY(HelpViewer->ShowsNotFound());
+            QVERIFY(Text().startsWith(QStringLiteral("Page not found")));
+            QVERIFY(Text().contains(PathToQString(path)));
+            QCOMPARE(HelpViewer->Contents->topLevelItemCount(), 0);
+            return;
+        }
+        QVERIFY(!HelpViewer->ShowsNotFound());
+        QCOMPARE(Page(), QStringLiteral("tree-of-operations.htm"));
+        QCOMPARE(HelpViewer->Contents->topLevelItemCount(), 7);
+        // Every object reads back as built: nothing half-read passes for a page.
+        const std::unique_ptr<THelpFile> original = THelpFile::Open(BuiltHelp());
+        const std::unique_ptr<THelpFile> file = THelpFile::Open(path);
+        QVERIFY(original && file);
+        QCOMPARE(file->Files(), original->Files());
+        for (const QString& name : original->Files())
+            QVERIFY2(file->Read(name) == original->Read(name), qPrintable(name));
     }
 
     void theViewerClosesAndOpensAgain() {
