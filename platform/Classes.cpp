@@ -313,6 +313,31 @@ bool IsBreakOrNul(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
+// The 16 bytes at p as a mask of those that Test picks, one byte at a time.
+template <bool (*Test)(char)> int ByteMask(const char* p) {
+    int mask = 0;
+    for (int i = 0; i < 16; ++i)
+        mask |= Test(p[i]) ? 1 << i : 0;
+    return mask;
+}
+
+// True when a byte of text is one that Test picks; Mask is the same test on the 16 bytes at
+// p, as a bit mask. Whole blocks at a time: every item of a million-item list is looked at.
+template <int (*Mask)(const char*), bool (*Test)(char)> bool AnyByte(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+    if (n >= 16) {
+        for (; n > 16; p += 16, n -= 16)
+            if (Mask(p))
+                return true;
+        return Mask(p + n - 16) != 0; // the last 16 bytes, overlapping the seen ones
+    }
+    for (; n > 0; ++p, --n)
+        if (Test(*p))
+            return true;
+    return false;
+}
+
 #if defined(__SSE2__)
 // The 16 bytes at p as a mask of those that are CR, LF or NUL.
 int BreakOrNulMask(const char* p) {
@@ -322,25 +347,13 @@ int BreakOrNulMask(const char* p) {
                                       _mm_cmpeq_epi8(v, _mm_setzero_si128()));
     return _mm_movemask_epi8(hits);
 }
+#else
+constexpr auto BreakOrNulMask = ByteMask<IsBreakOrNul>;
 #endif
 
-// True when the text holds a byte the text form cuts at (CR, LF) or ends at (NUL). Whole
-// blocks of bytes at a time: the items of a million-item list are all looked at.
+// True when the text holds a byte the text form cuts at (CR, LF) or ends at (NUL).
 bool HoldsBreakOrNul(std::string_view text) {
-    const char* p = text.data();
-    size_t n = text.size();
-#if defined(__SSE2__)
-    if (n >= 16) {
-        for (; n > 16; p += 16, n -= 16)
-            if (BreakOrNulMask(p))
-                return true;
-        return BreakOrNulMask(p + n - 16) != 0; // the last 16 bytes, overlapping the seen ones
-    }
-#endif
-    for (; n > 0; ++p, --n)
-        if (IsBreakOrNul(*p))
-            return true;
-    return false;
+    return AnyByte<BreakOrNulMask, IsBreakOrNul>(text);
 }
 
 using Item = TStringList::Item;
@@ -511,23 +524,12 @@ int CommaSpecialMask(const char* p) {
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
     return _mm_movemask_epi8(_mm_or_si128(space, marks));
 }
+#else
+constexpr auto CommaSpecialMask = ByteMask<IsCommaSpecial>;
 #endif
 
 bool NeedsQuotes(std::string_view item) {
-    const char* p = item.data();
-    size_t n = item.size();
-#if defined(__SSE2__)
-    if (n >= 16) {
-        for (; n > 16; p += 16, n -= 16)
-            if (CommaSpecialMask(p))
-                return true;
-        return CommaSpecialMask(p + n - 16) != 0;
-    }
-#endif
-    for (; n > 0; ++p, --n)
-        if (IsCommaSpecial(*p))
-            return true;
-    return false;
+    return AnyByte<CommaSpecialMask, IsCommaSpecial>(item);
 }
 
 // How many bytes the item takes in the comma form.
