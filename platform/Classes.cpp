@@ -514,15 +514,19 @@ bool IsCommaSpecial(char c) {
 }
 
 #if defined(__SSE2__)
+// IsSeparatorSpace of each of the 16 bytes of v, as all ones or all zeros.
+__m128i SeparatorSpaces(__m128i v) {
+    // 1..32 is 0..31 after taking one away, where 0 wraps round to 255.
+    const __m128i low = _mm_sub_epi8(v, _mm_set1_epi8(1));
+    return _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(31)), low);
+}
+
 // The 16 bytes at p as a mask of those that make an item quoted: 1 to 32, '"' and ','.
 int CommaSpecialMask(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // 1..32 is 0..31 after taking one away, where 0 wraps round to 255.
-    const __m128i low = _mm_sub_epi8(v, _mm_set1_epi8(1));
-    const __m128i space = _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(31)), low);
     const __m128i marks =
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
-    return _mm_movemask_epi8(_mm_or_si128(space, marks));
+    return _mm_movemask_epi8(_mm_or_si128(SeparatorSpaces(v), marks));
 }
 #else
 constexpr auto CommaSpecialMask = ByteMask<IsCommaSpecial>;
@@ -627,9 +631,8 @@ const char* UnquotedFieldEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i low = _mm_sub_epi8(v, _mm_set1_epi8(1));
-        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(31)), low),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+        const __m128i stop =
+            _mm_or_si128(SeparatorSpaces(v), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
         if (const int mask = _mm_movemask_epi8(stop))
             return p + __builtin_ctz(static_cast<unsigned>(mask));
     }

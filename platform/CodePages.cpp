@@ -220,8 +220,7 @@ constexpr size_t ConversionBlock = size_t{1} << 20;
 void CodePages::AnsiToUnits(std::string_view text, char16_t* out, char16_t privateBase) const {
     std::array<char16_t, 256> table;
     for (size_t b = 0; b < table.size(); ++b)
-        table[b] = ansiToUnicode_[b] == u'\uFFFD' ? static_cast<char16_t>(privateBase + b)
-                                                  : ansiToUnicode_[b];
+        table[b] = AnsiToUnit(static_cast<unsigned char>(b), privateBase);
     const char* const in = text.data();
     ForBlocks(
         text.size(),
@@ -233,17 +232,12 @@ void CodePages::AnsiToUnits(std::string_view text, char16_t* out, char16_t priva
 }
 
 void CodePages::UnitsToAnsi(std::u16string_view units, char* out, char16_t privateBase) const {
-    const WideTable& table = *unicodeToAnsi_;
     const char16_t* const in = units.data();
     ForBlocks(
         units.size(),
         [&](size_t first, size_t last) {
-            for (size_t i = first; i != last; ++i) {
-                const char16_t c = in[i];
-                const auto offset = static_cast<char16_t>(c - privateBase);
-                out[i] = static_cast<char>(
-                    offset <= 0xFF && ansiToUnicode_[offset] == u'\uFFFD' ? offset : table[c]);
-            }
+            for (size_t i = first; i != last; ++i)
+                out[i] = static_cast<char>(UnitToAnsi(in[i], privateBase));
         },
         ConversionBlock);
 }

@@ -46,13 +46,26 @@ public:
     unsigned char AnsiUpper(unsigned char b) const { return ansiUpperCase_[b]; }
     unsigned char AnsiLower(unsigned char b) const { return ansiLowerCase_[b]; }
 
-    /// AnsiToUnicode of every byte of text into out (text.size() units), except that a byte
-    /// the code page defines no character for becomes privateBase plus the byte. On every core
-    /// for a long text.
+    /// AnsiToUnicode of b, except that a byte the code page defines no character for becomes
+    /// privateBase plus the byte, so that it can come back.
+    char16_t AnsiToUnit(unsigned char b, char16_t privateBase) const {
+        const char16_t c = ansiToUnicode_[b];
+        return c == u'\uFFFD' ? static_cast<char16_t>(privateBase + b) : c;
+    }
+    /// UnitToAnsi of unit, except that privateBase plus a byte the code page defines no
+    /// character for becomes that byte again.
+    unsigned char UnitToAnsi(char16_t unit, char16_t privateBase) const {
+        const auto offset = static_cast<char16_t>(unit - privateBase);
+        return offset <= 0xFF && ansiToUnicode_[offset] == u'\uFFFD'
+                   ? static_cast<unsigned char>(offset)
+                   : UnitToAnsi(unit);
+    }
+
+    /// AnsiToUnit of every byte of text into out (text.size() units). On every core for a
+    /// long text.
     void AnsiToUnits(std::string_view text, char16_t* out, char16_t privateBase) const;
-    /// UnitToAnsi of every unit into out (units.size() bytes), except that privateBase plus a
-    /// byte the code page defines no character for becomes that byte again. On every core for
-    /// a long text.
+    /// UnitToAnsi with privateBase of every unit into out (units.size() bytes). On every core
+    /// for a long text.
     void UnitsToAnsi(std::u16string_view units, char* out, char16_t privateBase) const;
 
     /// UTF-16 to the ANSI code page, one byte a unit: a character the code page lacks

@@ -77,11 +77,9 @@ Collation::Collation(std::string locale) : locale_(std::move(locale)) {
     }
     ucol_setStrength(collator_, UCOL_SECONDARY);
     const CodePages& pages = CodePages::Current();
-    for (int b = 0; b < 256; ++b) {
-        const char16_t c = pages.AnsiToUnicode(static_cast<unsigned char>(b));
-        // A byte the code page leaves undefined still sorts as something distinct.
-        table_[b] = c == u'\uFFFD' ? static_cast<char16_t>(0xE000 + b) : c;
-    }
+    // A byte the code page leaves undefined still sorts as something distinct.
+    for (int b = 0; b < 256; ++b)
+        table_[b] = pages.AnsiToUnit(static_cast<unsigned char>(b), 0xE000);
     BuildFastPath();
 }
 

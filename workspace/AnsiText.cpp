@@ -13,26 +13,9 @@
 namespace {
 
 constexpr char16_t UndefinedBase = 0xE000; // the collation uses the same characters
-constexpr char16_t Undefined = u'\uFFFD';
 
 // Where the node's bytes are kept.
 constexpr int NodeBytesRole = Qt::UserRole + 1;
-
-// A byte as a UTF-16 unit; a byte the code page leaves undefined as U+E000 plus the byte.
-QChar ToUnit(const CodePages& pages, unsigned char b) {
-    const char16_t c = pages.AnsiToUnicode(b);
-    return QChar(c == Undefined ? static_cast<char16_t>(UndefinedBase + b) : c);
-}
-
-// A UTF-16 unit as a byte, the private-use stand-ins of undefined bytes included.
-char ToByte(const CodePages& pages, char16_t c) {
-    if (c >= UndefinedBase && c <= UndefinedBase + 0xFF) {
-        const auto b = static_cast<unsigned char>(c - UndefinedBase);
-        if (pages.AnsiToUnicode(b) == Undefined)
-            return static_cast<char>(b);
-    }
-    return static_cast<char>(pages.UnitToAnsi(c));
-}
 
 } // namespace
 
@@ -67,7 +50,7 @@ std::string MemoText(const QPlainTextEdit& memo) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             result += "\r\n";
         else
-            result += ToByte(pages, c.unicode());
+            result += static_cast<char>(pages.UnitToAnsi(c.unicode(), UndefinedBase));
     }
     return result;
 }
@@ -91,7 +74,7 @@ QString MemoLines(std::string_view text) {
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else {
-            *out++ = ToUnit(pages, b);
+            *out++ = QChar(pages.AnsiToUnit(b, UndefinedBase));
         }
     }
     lines.truncate(out - start);

@@ -204,12 +204,11 @@ void THelpViewer::PlaceOver(const QWidget* window) {
         return;
     const QRect available = screen->availableGeometry();
     resize(size().boundedTo(available.size() * 0.9));
+    const bool over = window && window->isVisible();
     // Not shown yet, the viewer has no frame of its own: the main window's is the best guess.
-    const QSize border =
-        window && window->isVisible() ? window->frameGeometry().size() - window->size() : QSize();
+    const QSize border = over ? window->frameGeometry().size() - window->size() : QSize();
     QRect frame(QPoint(), size() + border);
-    frame.moveCenter(window && window->isVisible() ? window->frameGeometry().center()
-                                                   : available.center());
+    frame.moveCenter(over ? window->frameGeometry().center() : available.center());
     frame.moveLeft(std::clamp(frame.left(), available.left(),
                               available.left() + available.width() - frame.width()));
     frame.moveTop(std::clamp(frame.top(), available.top(),

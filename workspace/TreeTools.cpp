@@ -159,11 +159,12 @@ void TForm1::CollapseAll1Click(QObject*) {
 }
 
 void TForm1::KeepSelectionVisible() {
-    QTreeWidgetItem* shown = SelectedNode(TreeView1);
-    for (QTreeWidgetItem* node = shown; node; node = node->parent())
+    QTreeWidgetItem* const selected = SelectedNode(TreeView1);
+    QTreeWidgetItem* shown = selected; // the outermost collapsed node above it, if any
+    for (QTreeWidgetItem* node = selected; node; node = node->parent())
         if (node->parent() && !node->parent()->isExpanded())
             shown = node->parent();
-    if (shown != SelectedNode(TreeView1))
+    if (shown != selected)
         TreeView1->setCurrentItem(shown);
 }
 
