@@ -15,6 +15,8 @@
 #include "SimpleFileListU1.h"
 #include "SimpleNumberListU1.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -49,7 +51,7 @@ bool TabTo(QWidget& dialog, const QString& control) {
     return false;
 }
 
-// What Enter did, as the row expects it.
+// What a key did, as a row expects it.
 enum class Outcome {
     Ok,      // the dialog closed with OK
     Cancel,  // the dialog closed with Cancel
@@ -57,7 +59,76 @@ enum class Outcome {
     Start,   // the start button ran: the result box holds its result; the dialog is still up
     Browse,  // the folder chooser was asked for; the dialog is still up
     NewLine, // the memo with the focus broke its line; the dialog is still up
+    Toggle,  // the check box with the focus changed its state; the dialog is still up
+    Blank,   // a blank was typed into the box with the focus (over the text Tab selected);
+             // the dialog is still up
+    List,    // the list box with the focus opened its list; the dialog is still up
 };
+
+// Every control of every dialog that takes the focus, with what Enter and Space do there.
+// Enter presses the button with the focus; elsewhere OK takes it, but in a memo, where it
+// breaks the line. Space presses a button, toggles a check box, opens a list box's list
+// and types a blank into a text box. Esc cancels from every one of them.
+struct ControlRow {
+    const char* row;
+    const char* dialog;
+    const char* focus;
+    Outcome enter;
+    Outcome space;
+};
+using O = Outcome;
+const ControlRow Controls[] = {
+    {"second list: box", "Select1ListForm", "ComboBox1", O::Ok, O::List},
+    {"second list: OK", "Select1ListForm", "Button1", O::Ok, O::Ok},
+    {"second list: Cancel", "Select1ListForm", "Button2", O::Cancel, O::Cancel},
+    {"two lists: list 1", "Select2ListsForm", "ComboBox1", O::Ok, O::List},
+    {"two lists: list 2", "Select2ListsForm", "ComboBox2", O::Ok, O::List},
+    {"two lists: result", "Select2ListsForm", "ComboBox3", O::Ok, O::List},
+    {"two lists: OK", "Select2ListsForm", "Button1", O::Ok, O::Ok},
+    {"two lists: Cancel", "Select2ListsForm", "Button2", O::Cancel, O::Cancel},
+    {"parts: items box", "ListPartsForm", "CheckBox1", O::Ok, O::Toggle},
+    {"parts: name box", "ListPartsForm", "CheckBox2", O::Ok, O::Toggle},
+    {"parts: file name box", "ListPartsForm", "CheckBox3", O::Ok, O::Toggle},
+    {"parts: comment box", "ListPartsForm", "CheckBox4", O::Ok, O::Toggle},
+    {"parts: OK", "ListPartsForm", "Button1", O::Ok, O::Ok},
+    {"parts: Cancel", "ListPartsForm", "Button2", O::Cancel, O::Cancel},
+    {"edit: name", "ListEditForm", "Edit1", O::Ok, O::Blank},
+    {"edit: file name", "ListEditForm", "Edit2", O::Ok, O::Blank},
+    {"edit: items", "ListEditForm", "Memo1", O::NewLine, O::Blank},
+    {"edit: Clear", "ListEditForm", "Button3", O::Clear, O::Clear},
+    {"edit: comment", "ListEditForm", "Memo2", O::NewLine, O::Blank},
+    {"edit: OK", "ListEditForm", "Button1", O::Ok, O::Ok},
+    {"edit: Cancel", "ListEditForm", "Button2", O::Cancel, O::Cancel},
+    {"numbers: 1st number", "SimpleNumberListForm", "UpDown1", O::Ok, O::Blank},
+    {"numbers: 2nd number", "SimpleNumberListForm", "UpDown2", O::Ok, O::Blank},
+    {"numbers: count", "SimpleNumberListForm", "UpDown3", O::Ok, O::Blank},
+    {"numbers: Start", "SimpleNumberListForm", "Button1", O::Start, O::Start},
+    {"numbers: result", "SimpleNumberListForm", "Memo1", O::NewLine, O::Blank},
+    {"numbers: OK", "SimpleNumberListForm", "Button2", O::Ok, O::Ok},
+    {"numbers: Cancel", "SimpleNumberListForm", "Button3", O::Cancel, O::Cancel},
+    {"files: mask", "SimpleFileListForm", "ComboBox1", O::Ok, O::Blank},
+    {"files: Start", "SimpleFileListForm", "Button4", O::Start, O::Start},
+    {"files: location", "SimpleFileListForm", "ComboBox2", O::Ok, O::Blank},
+    {"files: browse", "SimpleFileListForm", "Button1", O::Browse, O::Browse},
+    {"files: subfolders", "SimpleFileListForm", "CheckBox1", O::Ok, O::Toggle},
+    {"files: result", "SimpleFileListForm", "Memo1", O::NewLine, O::Blank},
+    {"files: OK", "SimpleFileListForm", "Button2", O::Ok, O::Ok},
+    {"files: Cancel", "SimpleFileListForm", "Button3", O::Cancel, O::Cancel},
+    {"about: OK", "AboutForm", "Button1", O::Ok, O::Ok},
+};
+
+// The text of a text box of any kind; empty for other controls.
+QString TextOf(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return memo->toPlainText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        return spin->text();
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    return {};
+}
 
 } // namespace
 
@@ -69,66 +140,20 @@ class TestDialogKeys : public QObject {
 private:
     std::unique_ptr<TForm1> form;
 
-private slots:
-    void init() {
-        form.reset(CreateForms(800));
-        FileDialog::takeRequests();
-    }
-    void cleanup() { form.reset(); }
-
-    void enterPressesTheFocusedButton_data() {
+    // One row per control, with the outcome the key has there (Cancel for Esc).
+    static void ControlRows(Qt::Key key) {
         QTest::addColumn<QString>("dialog");
-        QTest::addColumn<QString>("focus"); // the control Tab goes to before Enter
+        QTest::addColumn<QString>("focus"); // the control Tab goes to before the key
         QTest::addColumn<Outcome>("outcome");
-        // Every control that takes the focus. A box that is no memo, or a check box, leaves
-        // Enter to the dialog, and OK takes it; in a memo Enter breaks the line.
-        const struct {
-            const char* row;
-            const char* dialog;
-            const char* focus;
-            Outcome outcome;
-        } rows[] = {
-            {"second list: box", "Select1ListForm", "ComboBox1", Outcome::Ok},
-            {"second list: OK", "Select1ListForm", "Button1", Outcome::Ok},
-            {"second list: Cancel", "Select1ListForm", "Button2", Outcome::Cancel},
-            {"two lists: list 1", "Select2ListsForm", "ComboBox1", Outcome::Ok},
-            {"two lists: list 2", "Select2ListsForm", "ComboBox2", Outcome::Ok},
-            {"two lists: result", "Select2ListsForm", "ComboBox3", Outcome::Ok},
-            {"two lists: OK", "Select2ListsForm", "Button1", Outcome::Ok},
-            {"two lists: Cancel", "Select2ListsForm", "Button2", Outcome::Cancel},
-            {"parts: items box", "ListPartsForm", "CheckBox1", Outcome::Ok},
-            {"parts: comment box", "ListPartsForm", "CheckBox4", Outcome::Ok},
-            {"parts: OK", "ListPartsForm", "Button1", Outcome::Ok},
-            {"parts: Cancel", "ListPartsForm", "Button2", Outcome::Cancel},
-            {"edit: name", "ListEditForm", "Edit1", Outcome::Ok},
-            {"edit: file name", "ListEditForm", "Edit2", Outcome::Ok},
-            {"edit: items", "ListEditForm", "Memo1", Outcome::NewLine},
-            {"edit: Clear", "ListEditForm", "Button3", Outcome::Clear},
-            {"edit: comment", "ListEditForm", "Memo2", Outcome::NewLine},
-            {"edit: OK", "ListEditForm", "Button1", Outcome::Ok},
-            {"edit: Cancel", "ListEditForm", "Button2", Outcome::Cancel},
-            {"numbers: 1st number", "SimpleNumberListForm", "UpDown1", Outcome::Ok},
-            {"numbers: 2nd number", "SimpleNumberListForm", "UpDown2", Outcome::Ok},
-            {"numbers: count", "SimpleNumberListForm", "UpDown3", Outcome::Ok},
-            {"numbers: Start", "SimpleNumberListForm", "Button1", Outcome::Start},
-            {"numbers: result", "SimpleNumberListForm", "Memo1", Outcome::NewLine},
-            {"numbers: OK", "SimpleNumberListForm", "Button2", Outcome::Ok},
-            {"numbers: Cancel", "SimpleNumberListForm", "Button3", Outcome::Cancel},
-            {"files: mask", "SimpleFileListForm", "ComboBox1", Outcome::Ok},
-            {"files: Start", "SimpleFileListForm", "Button4", Outcome::Start},
-            {"files: location", "SimpleFileListForm", "ComboBox2", Outcome::Ok},
-            {"files: browse", "SimpleFileListForm", "Button1", Outcome::Browse},
-            {"files: subfolders", "SimpleFileListForm", "CheckBox1", Outcome::Ok},
-            {"files: result", "SimpleFileListForm", "Memo1", Outcome::NewLine},
-            {"files: OK", "SimpleFileListForm", "Button2", Outcome::Ok},
-            {"files: Cancel", "SimpleFileListForm", "Button3", Outcome::Cancel},
-            {"about: OK", "AboutForm", "Button1", Outcome::Ok},
-        };
-        for (const auto& r : rows)
+        for (const ControlRow& r : Controls)
             QTest::newRow(r.row) << QString::fromLatin1(r.dialog) << QString::fromLatin1(r.focus)
-                                 << r.outcome;
+                                 << (key == Qt::Key_Return  ? r.enter
+                                     : key == Qt::Key_Space ? r.space
+                                                            : Outcome::Cancel);
     }
-    void enterPressesTheFocusedButton() {
+
+    // Shows the row's dialog, Tabs to its control, presses key there and checks the outcome.
+    void PressOnControl(Qt::Key key) {
         QFETCH(QString, dialog);
         QFETCH(QString, focus);
         QFETCH(Outcome, outcome);
@@ -147,7 +172,8 @@ private slots:
         FileDialog::setNextCancel(); // only the browse button asks for it
 
         bool stillUp = false;
-        QString result;
+        bool checkedBefore = false, checkedAfter = false, listOpened = false;
+        QString result, before, typed;
         auto driver = WhenModal<TDialogForm>([&](TDialogForm& f) {
             if (creation && outcome != Outcome::Start)
                 QTest::mouseClick(start, Qt::LeftButton);
@@ -161,16 +187,26 @@ private slots:
                 f.reject();
                 return;
             }
+            QWidget* control = f.findChild<QWidget*>(focus);
             if (outcome == Outcome::Start) // the start button's earlier result, if any
                 if (auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
                     memo->clear();
-            auto* typedInto = f.findChild<QPlainTextEdit*>(focus);
+            auto* typedInto = qobject_cast<QPlainTextEdit*>(control);
             if (typedInto) {
                 typedInto->setPlainText(QStringLiteral("ab"));
                 typedInto->moveCursor(QTextCursor::End);
             }
-            PressKey(f, Qt::Key_Return);
+            auto* check = qobject_cast<QCheckBox*>(control);
+            checkedBefore = check && check->isChecked();
+            before = TextOf(control);
+            PressKey(f, key);
             stillUp = f.isVisible();
+            checkedAfter = check && check->isChecked();
+            typed = TextOf(control);
+            if (auto* box = qobject_cast<QComboBox*>(control); box && !box->isEditable()) {
+                listOpened = box->view()->isVisible();
+                box->hidePopup();
+            }
             if (auto* memo =
                     typedInto ? typedInto : f.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
                 result = memo->toPlainText();
@@ -180,39 +216,60 @@ private slots:
         const int modal = d->ShowModal();
         QVERIFY(driver->Ran());
         const QList<FileDialog::Request> asked = FileDialog::takeRequests();
-        switch (outcome) {
-        case Outcome::Ok:
-        case Outcome::Cancel:
-            QVERIFY2(!stillUp, "Enter left the dialog up");
+        if (outcome == Outcome::Ok || outcome == Outcome::Cancel) {
+            QVERIFY2(!stillUp, "the key left the dialog up");
             QCOMPARE(modal, int(outcome == Outcome::Ok ? mrOk : mrCancel));
-            break;
+            return;
+        }
+        QVERIFY2(stillUp, "the key closed the dialog");
+        QCOMPARE(modal, int(mrCancel)); // closed afterwards by Esc
+        switch (outcome) {
         case Outcome::Clear:
-            QVERIFY(stillUp);
             QCOMPARE(result, QString());
-            QCOMPARE(modal, int(mrCancel));
             break;
         case Outcome::Start:
-            QVERIFY(stillUp);
             if (dialog == "SimpleNumberListForm")
                 QVERIFY(!result.isEmpty());
             else
                 QCOMPARE(qobject_cast<TSimpleFileListForm*>(d)->Label4->text(),
                          QStringLiteral("0 files found."));
-            QCOMPARE(modal, int(mrCancel));
             break;
         case Outcome::NewLine:
-            QVERIFY(stillUp);
             QCOMPARE(result, QStringLiteral("ab\n"));
-            QCOMPARE(modal, int(mrCancel));
             break;
         case Outcome::Browse:
-            QVERIFY(stillUp);
             QCOMPARE(asked.size(), 1);
             QCOMPARE(asked[0].kind, FileDialog::Kind::Folder);
-            QCOMPARE(modal, int(mrCancel));
+            break;
+        case Outcome::Toggle:
+            QVERIFY(checkedAfter != checkedBefore);
+            break;
+        case Outcome::Blank:
+            QVERIFY2(typed != before, qPrintable(typed));
+            break;
+        case Outcome::List:
+            QVERIFY(listOpened);
+            break;
+        default:
             break;
         }
     }
+
+private slots:
+    void init() {
+        form.reset(CreateForms(800));
+        FileDialog::takeRequests();
+    }
+    void cleanup() { form.reset(); }
+
+    void enterPressesTheFocusedButton_data() { ControlRows(Qt::Key_Return); }
+    void enterPressesTheFocusedButton() { PressOnControl(Qt::Key_Return); }
+
+    void spaceActsOnTheFocusedControl_data() { ControlRows(Qt::Key_Space); }
+    void spaceActsOnTheFocusedControl() { PressOnControl(Qt::Key_Space); }
+
+    void escCancelsFromEveryControl_data() { ControlRows(Qt::Key_Escape); }
+    void escCancelsFromEveryControl() { PressOnControl(Qt::Key_Escape); }
 
     // A click puts the focus on a button as Tab does: Enter then presses that button again.
     void enterAfterAClickOnClearClearsAgain() {

@@ -257,6 +257,30 @@ private slots:
         QCOMPARE(Selected(), QStringLiteral("Creation"));
     }
 
+    // Keys in the tree move and select, but run nothing: only "Start" and the double-click
+    // run a leaf. Space selects the node the keyboard is on.
+    void keysInTheTreeSelectButRunNothing() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->CollapseAll1->trigger();
+        Node("Custom development")->setExpanded(true);
+        form->Lists[1]->Items.SetText("1\r\n2\r\n");
+        form->TreeView1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(SelectedNode(form->TreeView1), nullptr);
+        testsupport::PressKey(*form, Qt::Key_Space);
+        QCOMPARE(Selected(), QStringLiteral("Creation"));
+        QVERIFY(!form->Button3->isEnabled());
+        testsupport::PressKey(*form, Qt::Key_End); // the last node: "Custom development\Test"
+        testsupport::PressKey(*form, Qt::Key_Up);  // "Information"
+        QCOMPARE(Selected(), QStringLiteral("Custom development\\Information"));
+        QVERIFY(form->Button3->isEnabled());
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+            testsupport::PressKey(*form, key);
+        QCOMPARE(form->StatusBar1->PanelText(2), QStringLiteral("Welcome to Quorvane!"));
+        QVERIFY(!HelpViewer);
+        QCOMPARE(Selected(), QStringLiteral("Custom development\\Information"));
+    }
+
     // --- Find ---
 
     void findSelectsTheNextMatchingNode_data() {
