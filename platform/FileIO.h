@@ -1,8 +1,7 @@
 #pragma once
-// Whole-file reads and writes. Every file the program writes is written whole to a
-// temporary file beside the target first and replaces the target only once it is complete,
-// so a failed or killed save leaves the old file whole; only a folder that refuses the
-// temporary file makes it rewrite a file where it stands.
+// Whole-file reads and writes. A save changes a file's content and nothing else: it puts a
+// new file, written whole, in the old one's place when the new one can be the old in all but
+// content, and otherwise rewrites the old file where it stands.
 
 #include <cstddef>
 #include <string>
@@ -26,13 +25,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 /// path, the system's reason) when it cannot be opened.
 void ReadExistingFile(const std::string& path, std::string& bytes);
 
-/// Replaces the file at path by bytes (creating it when missing) with a temporary file in
-/// the same folder, written whole, flushed to disk and renamed over the target; the
-/// temporary file has no name until then (where the file system allows), so that not even
-/// a killed save leaves it behind. An existing target keeps its permissions, and a symbolic
-/// link keeps pointing at the file it names. A writable file in a folder that refuses the
-/// temporary file or its rename is emptied and written where it stands instead.
+/// Writes bytes as the whole content of the file at path, creating it when missing; symbolic
+/// links are followed to the file they name, which a dangling link creates.
+/// A new file, or a regular file with one name whose owner, group, ACL and extended
+/// attributes the save can give a new file, is replaced: the bytes go to a file in the same
+/// folder, unnamed until complete where the file system allows, flushed to disk and linked
+/// or renamed into place, so that a failed or killed save leaves the old file whole and no
+/// other file behind. A new file gets the rights any create gives (umask, the folder's
+/// default ACL). Any other target (hard-linked, another user's, a named pipe or device, a file
+/// mounted on, a file in a folder that takes no new file) is emptied and written where it
+/// stands, so a failure half-way leaves it short.
 /// EFCreateError "Cannot create file "%s". %s" (full path, system reason) when the file
-/// cannot be created or replaced, EWriteError "Stream write error" when the write stops
-/// short; the temporary file is removed on every failure.
+/// cannot be created, opened or replaced (a link loop among the reasons, a named pipe that
+/// no program reads), EWriteError "Stream write error" when the write stops short.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);

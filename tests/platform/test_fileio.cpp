@@ -10,19 +10,27 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <memory>
 #include <optional>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -597,3 +605,502 @@ TEST(SaveToFile, EveryItemEndsInCrLfAndNothingElse) {
         EXPECT_EQ(readFile(dir.file("out.lst")), c.bytes);
     }
 }
+
+// ---- A save changes the file's content and nothing else ----
+
+namespace {
+
+const std::string NewContent = "the new content\r\n";
+const std::string MoreThanAPipeHolds = std::string(200'000, 'n') + "end";
+
+// Who saves: the suite's own user, the ordinary user nobody (when the suite runs as root),
+// or the suite's user in a process that may not touch its umask.
+enum class Saver { Me, Nobody, MeWithUmaskLocked };
+
+// What a row's fixture made: the name the user saves to and what must hold afterwards, or
+// why the row cannot run here.
+struct Fixture {
+    using Check = std::function<void(const std::string& outcome)>;
+    Fixture(std::string path, Check check) : path(std::move(path)), check(std::move(check)) {}
+    static Fixture skipped(std::string why) {
+        Fixture fixture("", {});
+        fixture.skip = std::move(why);
+        return fixture;
+    }
+
+    std::string path;
+    Check check;
+    std::string skip;
+    std::string bytes = NewContent;
+    int saves = 1;
+};
+
+struct KeepRow {
+    const char* name;
+    Saver saver;
+    Fixture (*make)(const TempDir&, Saver);
+};
+
+struct Node {
+    bool exists = false;
+    struct stat st {};
+};
+
+Node nodeOf(const std::string& path) {
+    Node n;
+    n.exists = lstat(path.c_str(), &n.st) == 0;
+    return n;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name) {
+    char value[4096];
+    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
+    if (n < 0)
+        return std::nullopt;
+    return std::string(value, static_cast<size_t>(n));
+}
+
+// A POSIX ACL in the form the kernel keeps it as an attribute.
+struct AclEntry {
+    uint16_t tag;
+    uint16_t perm;
+    uint32_t id;
+};
+enum : uint16_t { UserObj = 1, User = 2, GroupObj = 4, Group = 8, Mask = 0x10, Other = 0x20 };
+constexpr uint32_t NoId = 0xFFFFFFFF;
+constexpr uid_t NobodyId = 65534;
+constexpr gid_t UsersGroup = 100;
+
+std::string aclBytes(std::initializer_list<AclEntry> entries) {
+    std::string bytes;
+    const auto put = [&](auto value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value); // little-endian
+    };
+    put(uint32_t{2});
+    for (const AclEntry& e : entries) {
+        put(e.tag);
+        put(e.perm);
+        put(e.id);
+    }
+    return bytes;
+}
+
+bool setAttribute(const std::string& path, const char* name, const std::string& value) {
+    return lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+const char* const NoAcls = "the file system here keeps no ACLs or attributes";
+
+// A folder that every user may write, where a row's files live.
+std::string openFolder(const TempDir& dir) {
+    const std::string folder = dir.file("f");
+    fs::create_directory(folder);
+    chmod(folder.c_str(), 0777);
+    return folder;
+}
+
+// Reads a named pipe from before the save (so that it has a reader) until the writer is
+// done or keep bytes have come, then closes it; gives up after ten quiet seconds.
+std::shared_ptr<std::future<std::string>> readPipe(const std::string& path, size_t keep) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    return std::make_shared<std::future<std::string>>(std::async(std::launch::async, [fd, keep] {
+        std::string got;
+        char buffer[65536];
+        for (pollfd p{fd, POLLIN, 0}; got.size() < keep && poll(&p, 1, 10'000) > 0;) {
+            const ssize_t n = read(fd, buffer, std::min(sizeof buffer, keep - got.size()));
+            if (n < 0 && errno == EAGAIN)
+                continue;
+            if (n <= 0)
+                break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        close(fd);
+        return got;
+    }));
+}
+
+std::string cannotCreate(const std::string& path, const char* reason) {
+    return "Cannot create file \"" + path + "\". " + reason;
+}
+
+// The ordinary case: a new inode under the old name, with the old one's mode and owner.
+Fixture ordinaryFile(const TempDir& dir, Saver saver) {
+    const std::string folder = openFolder(dir);
+    const std::string path = folder + "/list.lst";
+    writeFile(path, "old");
+    chmod(path.c_str(), 0640);
+    if (saver == Saver::Nobody)
+        chown(path.c_str(), NobodyId, NobodyId);
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(path), NewContent);
+                const Node after = nodeOf(path);
+                EXPECT_NE(after.st.st_ino, before.st.st_ino) << "not replaced by rename";
+                EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+                EXPECT_EQ(after.st.st_uid, before.st.st_uid);
+                EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+                EXPECT_EQ(entries(folder), std::vector<std::string>{"list.lst"});
+            }};
+}
+
+// A pipe or a device is written through and stays what it is.
+void expectStillSpecial(const std::string& path, const Node& before) {
+    const Node after = nodeOf(path);
+    EXPECT_EQ(after.st.st_mode, before.st.st_mode) << "replaced by a plain file";
+    EXPECT_EQ(after.st.st_ino, before.st.st_ino);
+    EXPECT_EQ(after.st.st_rdev, before.st.st_rdev);
+}
+
+Fixture pipeWithReader(const TempDir& dir, Saver) {
+    const std::string path = dir.file("p.lst");
+    mkfifo(path.c_str(), 0666);
+    const Node before = nodeOf(path);
+    const auto reader = readPipe(path, std::string::npos);
+    Fixture fixture{path, [=](const std::string& outcome) {
+                        EXPECT_EQ(outcome, "saved");
+                        EXPECT_TRUE(reader->get() == MoreThanAPipeHolds);
+                        expectStillSpecial(path, before);
+                    }};
+    fixture.bytes = MoreThanAPipeHolds;
+    return fixture;
+}
+
+Fixture pipeWithoutReader(const TempDir& dir, Saver) {
+    const std::string path = dir.file("p.lst");
+    mkfifo(path.c_str(), 0666);
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, cannotCreate(path, "No program reads from the named pipe"));
+                expectStillSpecial(path, before);
+            }};
+}
+
+Fixture pipeWhoseReaderLeaves(const TempDir& dir, Saver) {
+    const std::string path = dir.file("p.lst");
+    mkfifo(path.c_str(), 0666);
+    const Node before = nodeOf(path);
+    const auto reader = readPipe(path, 1);
+    Fixture fixture{path, [=](const std::string& outcome) {
+                        EXPECT_EQ(outcome, "Stream write error"); // and the program lives on
+                        EXPECT_EQ(reader->get(), "n");
+                        expectStillSpecial(path, before);
+                    }};
+    fixture.bytes = MoreThanAPipeHolds;
+    return fixture;
+}
+
+// The system's own null and full devices, made in the test's folder.
+Fixture device(const TempDir& dir, unsigned minor, const std::string& expected) {
+    const std::string path = dir.file("device.lst");
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+        return Fixture::skipped("no device node can be made here");
+    const int fd = open(path.c_str(), O_WRONLY);
+    if (fd < 0)
+        return Fixture::skipped("device nodes cannot be opened on this file system");
+    close(fd);
+    const Node before = nodeOf(path);
+    const std::string folder = dir.path();
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, expected);
+                expectStillSpecial(path, before);
+                EXPECT_EQ(entries(folder), std::vector<std::string>{"device.lst"});
+            }};
+}
+
+Fixture nullDevice(const TempDir& dir, Saver) {
+    return device(dir, 3, "saved");
+}
+
+Fixture fullDevice(const TempDir& dir, Saver) {
+    return device(dir, 7, "Stream write error");
+}
+
+// In place: the same inode with every name, owner, mode and attribute it had.
+void expectRewrittenInPlace(const std::string& path, const Node& before) {
+    EXPECT_EQ(readFile(path), NewContent);
+    const Node after = nodeOf(path);
+    EXPECT_EQ(after.st.st_ino, before.st.st_ino) << "replaced";
+    EXPECT_EQ(after.st.st_nlink, before.st.st_nlink);
+    EXPECT_EQ(after.st.st_uid, before.st.st_uid) << "the file changed hands";
+    EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+    EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+}
+
+Fixture anotherUsersFile(const TempDir& dir, Saver) {
+    const std::string folder = openFolder(dir);
+    const std::string path = folder + "/f.lst";
+    writeFile(path, "old");
+    chmod(path.c_str(), 0666);
+    if (chown(path.c_str(), 1001, 1002) != 0)
+        return Fixture::skipped("only a suite run as root can give a file to another user");
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                expectRewrittenInPlace(path, before);
+                EXPECT_EQ(entries(folder), std::vector<std::string>{"f.lst"});
+            }};
+}
+
+// setfacl -m u:nobody:rw,g:users:r on a 0640 file, and a user attribute.
+Fixture aclAndAttributes(const TempDir& dir, Saver saver) {
+    const std::string folder = openFolder(dir);
+    const std::string path = folder + "/acl.lst";
+    writeFile(path, "old");
+    chmod(path.c_str(), 0640);
+    const std::string acl = aclBytes({{UserObj, 6, NoId},
+                                      {User, 6, NobodyId},
+                                      {GroupObj, 4, NoId},
+                                      {Group, 4, UsersGroup},
+                                      {Mask, 6, NoId},
+                                      {Other, 0, NoId}});
+    if (!setAttribute(path, "system.posix_acl_access", acl) ||
+        !setAttribute(path, "user.note", "keep me"))
+        return Fixture::skipped(NoAcls);
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(path), NewContent);
+                EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl)
+                    << "the ACL is lost or the group gained rights";
+                EXPECT_EQ(attribute(path, "user.note"), "keep me");
+                const Node after = nodeOf(path);
+                EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+                EXPECT_EQ(after.st.st_uid, before.st.st_uid) << "the file changed hands";
+                EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+                // The owner's own save keeps all of it and still replaces the file whole.
+                if (saver == Saver::Me) {
+                    EXPECT_NE(after.st.st_ino, before.st.st_ino) << "not replaced by rename";
+                }
+                EXPECT_EQ(entries(folder), std::vector<std::string>{"acl.lst"});
+            }};
+}
+
+Fixture hardLinks(const TempDir& dir, Saver) {
+    const std::string a = dir.file("a.lst"), b = dir.file("b.lst");
+    writeFile(a, "old");
+    fs::create_hard_link(a, b);
+    const Node before = nodeOf(a);
+    return {a, [=, &dir](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                expectRewrittenInPlace(a, before);
+                EXPECT_EQ(readFile(b), NewContent) << "the links parted";
+                EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"a.lst", "b.lst"}));
+            }};
+}
+
+// link.lst -> a/hop.lst -> ../b/real.lst, which is not there yet: relative links are read
+// from their own folders, and the last one names the file the save creates.
+Fixture danglingLink(const TempDir& dir, Saver) {
+    fs::create_directory(dir.file("a"));
+    fs::create_directory(dir.file("b"));
+    fs::create_symlink("a/hop.lst", dir.file("link.lst"));
+    fs::create_symlink("../b/real.lst", dir.file("a/hop.lst"));
+    return {dir.file("link.lst"), [=, &dir](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(fs::read_symlink(dir.file("link.lst")), "a/hop.lst");
+                EXPECT_EQ(fs::read_symlink(dir.file("a/hop.lst")), "../b/real.lst");
+                EXPECT_EQ(readFile(dir.file("b/real.lst")), NewContent);
+                EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"a", "b", "link.lst"}));
+                EXPECT_EQ(entries(dir.file("b")), std::vector<std::string>{"real.lst"});
+            }};
+}
+
+Fixture linkIntoMissingFolder(const TempDir& dir, Saver) {
+    fs::create_symlink("missing/real.lst", dir.file("link.lst"));
+    return {dir.file("link.lst"), [=, &dir](const std::string& outcome) {
+                EXPECT_EQ(outcome, cannotCreate(dir.file("link.lst"), "No such file or directory"));
+                EXPECT_EQ(fs::read_symlink(dir.file("link.lst")), "missing/real.lst");
+                EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"link.lst"});
+            }};
+}
+
+Fixture linkLoop(const TempDir& dir, Saver) {
+    fs::create_symlink("l2", dir.file("l1"));
+    fs::create_symlink("l1", dir.file("l2"));
+    return {dir.file("l1"), [=, &dir](const std::string& outcome) {
+                EXPECT_EQ(outcome,
+                          cannotCreate(dir.file("l1"), "Too many levels of symbolic links"));
+                EXPECT_EQ(fs::read_symlink(dir.file("l1")), "l2");
+                EXPECT_EQ(fs::read_symlink(dir.file("l2")), "l1");
+                EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"l1", "l2"}));
+            }};
+}
+
+// setfacl -d -m u:nobody:rw on the folder: a new list gets what open(O_CREAT, 0666) gives.
+Fixture folderWithDefaultAcl(const TempDir& dir, Saver) {
+    const std::string folder = dir.file("shared");
+    fs::create_directory(folder);
+    if (!setAttribute(folder, "system.posix_acl_default",
+                      aclBytes({{UserObj, 7, NoId},
+                                {User, 6, NobodyId},
+                                {GroupObj, 5, NoId},
+                                {Mask, 7, NoId},
+                                {Other, 5, NoId}})))
+        return Fixture::skipped(NoAcls);
+    const std::string reference = folder + "/reference";
+    close(open(reference.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+    return {folder + "/new.lst", [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                const std::string path = folder + "/new.lst";
+                EXPECT_EQ(readFile(path), NewContent);
+                EXPECT_EQ(attribute(path, "system.posix_acl_access"),
+                          attribute(reference, "system.posix_acl_access"));
+                EXPECT_EQ(nodeOf(path).st.st_mode, nodeOf(reference).st.st_mode);
+            }};
+}
+
+// The umask is the whole process's: a save that changed it, even for a moment, would let
+// another thread create files without it.
+Fixture newFileUnderTheUmask(const TempDir& dir, Saver) {
+    const std::string path = dir.file("new.lst");
+    const mode_t mask = umask(022);
+    umask(mask);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(path), NewContent);
+                EXPECT_EQ(nodeOf(path).st.st_mode & 07777, 0666u & ~mask);
+            }};
+}
+
+// A small ext2 disk through FUSE (fuse2fs), which makes no unnamed files, filled by saves
+// that cannot fit: every one fails, and none leaves a file behind, hidden or not.
+Fixture fullFuseDisk(const TempDir& dir, Saver) {
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0 ||
+        std::system("command -v fuse2fs >/dev/null && command -v mkfs.ext2 >/dev/null") != 0)
+        return Fixture::skipped(
+            "no FUSE file system can be mounted here (root, /dev/fuse, fuse2fs)");
+    const std::string image = dir.file("disk.img"), mount = dir.file("disk");
+    writeFile(image, "");
+    fs::resize_file(image, 4 << 20);
+    fs::create_directory(mount);
+    struct statfs fsInfo {};
+    if (std::system(("mkfs.ext2 -q -F '" + image + "' && fuse2fs -o fakeroot '" + image + "' '" +
+                     mount + "'")
+                        .c_str()) != 0 ||
+        statfs(mount.c_str(), &fsInfo) != 0 || fsInfo.f_type != 0x65735546)
+        return Fixture::skipped(
+            "no FUSE file system can be mounted here (root, /dev/fuse, fuse2fs)");
+    const auto mounted =
+        std::shared_ptr<void>(nullptr, [mount](void*) { umount2(mount.c_str(), MNT_DETACH); });
+    const std::string path = mount + "/list.lst";
+    writeFile(path, "old");
+    Fixture fixture{
+        path, [=](const std::string& outcome) {
+            EXPECT_NE(outcome, "saved");
+            EXPECT_EQ(readFile(path), "old");
+            EXPECT_EQ(entries(mount), (std::vector<std::string>{"list.lst", "lost+found"}));
+            (void)mounted;
+        }};
+    fixture.bytes = std::string(8 << 20, 'n');
+    fixture.saves = 8; // one left-over file was seen in about every third save
+    return fixture;
+}
+
+// A file with another bind-mounted on it cannot be renamed over; it is written through.
+Fixture fileMountedOn(const TempDir& dir, Saver) {
+    const std::string source = dir.file("source.lst"), path = dir.file("list.lst");
+    writeFile(source, "old");
+    writeFile(path, "");
+    if (mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return Fixture::skipped("no file can be mounted on here");
+    const auto mounted =
+        std::shared_ptr<void>(nullptr, [path](void*) { umount2(path.c_str(), MNT_DETACH); });
+    const Node before = nodeOf(path);
+    return {
+        path, [=, &dir](const std::string& outcome) {
+            EXPECT_EQ(outcome, "saved");
+            expectRewrittenInPlace(path, before);
+            EXPECT_EQ(readFile(source), NewContent);
+            EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"list.lst", "source.lst"}));
+            (void)mounted;
+        }};
+}
+
+// Kills the process that changes its umask; false when that cannot be arranged here.
+bool lockUmask() {
+    if (NativeArch == 0)
+        return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, NativeArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_umask, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+std::string saveAs(Saver saver, const TempDir& dir, const std::string& path,
+                   const std::string& bytes) {
+    const auto save = [&] {
+        try {
+            WriteFileAtomically(path, bytes);
+            return std::string("saved");
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+    };
+    switch (saver) {
+    case Saver::Nobody:
+        return testsupport::runAsOrdinaryUser(dir.path(), save).value_or("nobody's save died");
+    case Saver::MeWithUmaskLocked:
+        return testsupport::runInChild(
+                   [&] { return lockUmask() ? save() : std::string("cannot lock the umask"); })
+            .value_or("killed for changing the umask");
+    case Saver::Me:
+        break;
+    }
+    return save();
+}
+
+const KeepRow keepRows[] = {
+    {"OrdinaryFileIsReplacedByRename", Saver::Me, ordinaryFile},
+    {"OrdinaryFileIsReplacedByRenameForItsOwner", Saver::Nobody, ordinaryFile},
+    {"NamedPipeIsWrittenThrough", Saver::Me, pipeWithReader},
+    {"NamedPipeWithoutReaderIsRefusedAtOnce", Saver::Me, pipeWithoutReader},
+    {"NamedPipeWhoseReaderLeavesEndsTheSave", Saver::Me, pipeWhoseReaderLeaves},
+    {"DeviceIsWrittenThrough", Saver::Me, nullDevice},
+    {"FullDeviceReportsTheShortWrite", Saver::Me, fullDevice},
+    {"AnotherUsersFileKeepsItsOwner", Saver::Nobody, anotherUsersFile},
+    {"AclAndAttributesAreKept", Saver::Me, aclAndAttributes},
+    {"AclAndAttributesAreKeptWhenAnotherUserSaves", Saver::Nobody, aclAndAttributes},
+    {"HardLinksStayOneFile", Saver::Me, hardLinks},
+    {"DanglingLinkCreatesTheFileItNames", Saver::Me, danglingLink},
+    {"LinkIntoAMissingFolderIsRefused", Saver::Me, linkIntoMissingFolder},
+    {"LinkLoopIsRefused", Saver::Me, linkLoop},
+    {"NewFileTakesTheFoldersDefaultAcl", Saver::Me, folderWithDefaultAcl},
+    {"NewFileLeavesTheUmaskAlone", Saver::MeWithUmaskLocked, newFileUnderTheUmask},
+    {"FailedSavesOnAFullFuseDiskLeaveNothing", Saver::Me, fullFuseDisk},
+    {"FileMountedOnIsWrittenThrough", Saver::Me, fileMountedOn},
+};
+
+class WhatASaveKeeps : public testing::TestWithParam<KeepRow> {};
+
+} // namespace
+
+TEST_P(WhatASaveKeeps, OnlyTheContentChanges) {
+    const KeepRow& row = GetParam();
+    if (row.saver == Saver::Nobody && geteuid() != 0)
+        GTEST_SKIP() << "only a suite run as root can save as another user";
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    const Fixture fixture = row.make(dir, row.saver);
+    if (!fixture.skip.empty())
+        GTEST_SKIP() << fixture.skip;
+    std::string outcome;
+    for (int i = 0; i < fixture.saves; ++i)
+        outcome = saveAs(row.saver, dir, fixture.path, fixture.bytes);
+    if (outcome == "cannot lock the umask")
+        GTEST_SKIP() << "cannot keep this process from changing its umask here";
+    fixture.check(outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, WhatASaveKeeps, testing::ValuesIn(keepRows),
+                         [](const testing::TestParamInfo<KeepRow>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -91,7 +92,9 @@ std::optional<std::string> runAsOrdinaryUser(const std::string& reachable,
                                              const std::function<std::string()>& work) {
     return runInChild([&] {
         const uid_t nobody = 65534;
-        if (setgid(nobody) != 0 || setuid(nobody) != 0 || access(reachable.c_str(), X_OK) != 0)
+        // Without root's own groups too, or the child keeps their rights.
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0 ||
+            access(reachable.c_str(), X_OK) != 0)
             _exit(3);
         return work();
     });
