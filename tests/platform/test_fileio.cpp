@@ -85,36 +85,53 @@ constexpr unsigned NativeArch = AUDIT_ARCH_AARCH64;
 constexpr unsigned NativeArch = 0;
 #endif
 
-// Makes every later O_TMPFILE open of this process fail with error, as on a file system or
-// kernel without unnamed files; false when that cannot be arranged here. For good: only
-// ever called in a child process.
-bool refuseUnnamedFiles(int error, const std::string& folder) {
+// Puts a system-call filter on this process, for good (so only ever in a child process):
+// rules judge the native architecture's calls, with the call's number loaded; every other
+// call goes through. False when no filter can be set here.
+bool filterSystemCalls(std::initializer_list<sock_filter> rules) {
     if (NativeArch == 0)
         return false;
-    const unsigned tmpfileBit = O_TMPFILE & ~O_DIRECTORY;
-    sock_filter filter[] = {
+    std::vector<sock_filter> filter = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, NativeArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        // The flags' low half (little-endian), where the bit lives.
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, tmpfileBit, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K,
-                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    filter.insert(filter.end(), rules);
+    sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Makes every later O_TMPFILE open of this process fail with error, as on a file system or
+// kernel without unnamed files; false when that cannot be arranged here.
+bool refuseUnnamedFiles(int error, const std::string& folder) {
+    const unsigned tmpfileBit = O_TMPFILE & ~O_DIRECTORY;
+    if (!filterSystemCalls({
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            // The flags' low half (little-endian), where the bit lives.
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, tmpfileBit, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K,
+                     SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        }))
         return false;
     // The filter must really be in the way, or the test would prove nothing.
     const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (fd >= 0)
         close(fd);
     return fd < 0 && errno == error;
+}
+
+// Kills this process when it changes its umask; false when that cannot be arranged here.
+bool lockUmask() {
+    return filterSystemCalls({
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_umask, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    });
 }
 
 } // namespace
@@ -1015,24 +1032,6 @@ Fixture fileMountedOn(const TempDir& dir, Saver) {
             EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"list.lst", "source.lst"}));
             (void)mounted;
         }};
-}
-
-// Kills the process that changes its umask; false when that cannot be arranged here.
-bool lockUmask() {
-    if (NativeArch == 0)
-        return false;
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, NativeArch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_umask, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 std::string saveAs(Saver saver, const TempDir& dir, const std::string& path,
