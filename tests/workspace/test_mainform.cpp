@@ -570,19 +570,23 @@ private slots:
         QVERIFY(!form->isVisible());
     }
 
-    void boxesShowTheStartOfALongText_data() {
+    void boxesShowTheStartAndTheEndOfALongText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        const QString full(MessageBox::MaxShownLength, u'a');
+        const QString start(MessageBox::MaxShownLength / 2, u'a');
+        const QString end(MessageBox::MaxShownLength / 2, u'z');
         const QString ellipsis(QChar(0x2026));
-        QTest::newRow("as long as a box shows") << full << full;
-        QTest::newRow("one more") << full + u'b' << full + ellipsis;
+        QTest::newRow("as long as a box shows") << start + end << start + end;
+        QTest::newRow("one more") << start + u'm' + end << start + ellipsis + end;
         const QString clef = QStringLiteral("\U0001D11E"); // two UTF-16 units
-        QTest::newRow("a character across the cut is left out whole")
-            << full.left(MessageBox::MaxShownLength - 1) + clef + u'c'
-            << full.left(MessageBox::MaxShownLength - 1) + ellipsis;
+        QTest::newRow("a character across the first cut is left out whole")
+            << start.left(start.size() - 1) + clef + u'm' + end
+            << start.left(start.size() - 1) + ellipsis + end;
+        QTest::newRow("a character across the second cut is left out whole")
+            << start + u'm' + clef + end.left(end.size() - 1)
+            << start + ellipsis + end.left(end.size() - 1);
     }
-    void boxesShowTheStartOfALongText() {
+    void boxesShowTheStartAndTheEndOfALongText() {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBox::ShownText(text), shown);
