@@ -424,6 +424,8 @@ void TForm1::RefreshList(int n) {
         preview->addItem(QStringLiteral("empty"));
     else if (count > MaxPreviewItems)
         preview->addItem(QStringLiteral("..."));
+    // Emptying the box keeps its scroll position: a new list would show from its middle.
+    preview->scrollToTop();
 }
 
 void TForm1::SetModified(bool Value) {

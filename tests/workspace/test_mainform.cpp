@@ -310,6 +310,31 @@ private slots:
         QCOMPARE(form->Workspace.List(4).Name, std::string("\xc8\xec\xe5\xed\xe0"));
     }
 
+    // A refreshed preview shows the list from its first line, however far the user had
+    // scrolled it: after Reverse, 50 49 48 ..., not the reversed list's middle.
+    void aRefreshShowsThePreviewFromItsFirstLine() {
+        ShowActive();
+        for (int i = 1; i <= 50; ++i)
+            form->Lists[1]->Items.Add(std::to_string(i));
+        form->RefreshList(1);
+        QListWidget* preview = form->Lists[1]->ListBox;
+        QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        testsupport::PressKey(*form, Qt::Key_End);
+        QVERIFY(preview->verticalScrollBar()->value() > 0);
+
+        QTreeWidgetItem* reverse =
+            testsupport::NodeAt(form->TreeView1, "Operations with 1 list\\Basic\\Reverse");
+        form->TreeView1->scrollToItem(reverse);
+        QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {},
+                          form->TreeView1->visualItemRect(reverse).center());
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QCOMPARE(form->Lists[1]->Items[0], std::string("50"));
+        QCOMPARE(preview->verticalScrollBar()->value(), 0);
+        const QListWidgetItem* top = preview->itemAt(QPoint(5, 2));
+        QVERIFY(top);
+        QCOMPARE(top->text(), QStringLiteral("50"));
+    }
+
     void selectingTheCurrentListChangesNothing() {
         form->SelectList(1);
         QCOMPARE(form->CurrentList, 1);
