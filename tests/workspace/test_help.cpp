@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -513,6 +515,27 @@ private slots:
         ShowHelpTopic("projects.htm");
         QVERIFY(HelpViewer);
         QCOMPARE(Page(), QStringLiteral("projects.htm"));
+    }
+
+    // The viewer holds the help file open while it shows it; a program started meanwhile,
+    // such as the browser of a link, does not get it.
+    void programsStartedMeanwhileDoNotInheritTheHelpFile() {
+        form->Help2->trigger();
+        QVERIFY(HelpViewer);
+        QVERIFY(!HelpViewer->ShowsNotFound());
+        const std::string help = std::filesystem::canonical(BuiltHelp()).string();
+        bool heldHere = false;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code gone; // the iterator's own descriptor is closed meanwhile
+            heldHere |= std::filesystem::read_symlink(fd.path(), gone).string() == help;
+        }
+        QVERIFY(heldHere);
+        QProcess child;
+        child.start(QStringLiteral("ls"), {QStringLiteral("-l"), QStringLiteral("/proc/self/fd")});
+        QVERIFY(child.waitForFinished());
+        const QString held = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QVERIFY(held.contains(QStringLiteral("/proc/")));
+        QVERIFY2(!held.contains(QString::fromStdString(help)), qPrintable(held));
     }
 
     void theViewerNeverKeepsTheProgramRunning() {
