@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Desktop.h"
 #include "HelpFile.h"
+#include "Placement.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -209,11 +210,7 @@ void THelpViewer::PlaceOver(const QWidget* window) {
     const QSize border = over ? window->frameGeometry().size() - window->size() : QSize();
     QRect frame(QPoint(), size() + border);
     frame.moveCenter(over ? window->frameGeometry().center() : available.center());
-    frame.moveLeft(std::clamp(frame.left(), available.left(),
-                              available.left() + available.width() - frame.width()));
-    frame.moveTop(std::clamp(frame.top(), available.top(),
-                             available.top() + available.height() - frame.height()));
-    move(frame.topLeft()); // the frame's corner
+    move(KeptInside(frame, available).topLeft()); // the frame's corner
 }
 
 void THelpViewer::LoadContents() {

@@ -240,6 +240,19 @@ private slots:
         QCOMPARE(HelpViewer->pos(), screen.topLeft() + QPoint(5, 5));
     }
 
+    // A viewer that cannot shrink to a small screen opens at the screen's corner, where its
+    // title bar can be reached, not beyond the screen's edge.
+    void aViewerLargerThanTheScreenOpensAtItsCorner() {
+        const QRect screen = form->screen()->availableGeometry();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        HelpViewer = new THelpViewer(form.get());
+        HelpViewer->setMinimumSize(screen.size() + QSize(100, 100));
+        form->Help2->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(HelpViewer));
+        QCOMPARE(HelpViewer->frameGeometry().topLeft(), screen.topLeft());
+    }
+
     void informationOpensTheCustomOperationsAtTheirAnchor() {
         // Small enough that the page runs on well below the anchor.
         ShowHelpTopic("benefits.htm");
