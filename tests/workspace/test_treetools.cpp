@@ -398,6 +398,36 @@ private slots:
         QCOMPARE(Selected(), QStringLiteral("Editing\\Copy to other list"));
     }
 
+    // The find window opens clear of the tree, so that the nodes Find Next selects stay in
+    // view, also with every branch expanded; and so again when it is opened once more.
+    void findWindowLeavesTheTreeInView() {
+        form->ExpandAll1->trigger();
+        const QRect tree(form->TreeView1->mapToGlobal(QPoint()), form->TreeView1->size());
+        for (int opening = 1; opening <= 2; ++opening) {
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+            TFindDialog* find = form->FindDialog1;
+            QVERIFY(QTest::qWaitForWindowExposed(find));
+            const QRect window = find->frameGeometry();
+            QVERIFY(find->screen()->availableGeometry().contains(window));
+            QVERIFY(!window.intersects(tree));
+            find->Edit1->clear();
+            QTest::keyClicks(find->Edit1, "list");
+            form->TreeView1->setCurrentItem(nullptr);
+            for (int i = 0; i < 4; ++i) {
+                QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+                QTreeWidgetItem* found = SelectedNode(form->TreeView1);
+                QVERIFY(found);
+                const QRect row = form->TreeView1->visualItemRect(found);
+                QVERIFY(form->TreeView1->viewport()->rect().contains(row.center()));
+                const QRect shown(form->TreeView1->viewport()->mapToGlobal(row.topLeft()),
+                                  row.size());
+                QVERIFY(!window.intersects(shown));
+            }
+            QTest::mouseClick(find->CancelButton, Qt::LeftButton);
+            QVERIFY(!find->isVisible());
+        }
+    }
+
     void findAgainBringsTheSameWindowBackWithItsText() {
         form->Button2->click();
         TFindDialog* find = form->FindDialog1;
