@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -291,6 +292,31 @@ private slots:
             ContentsEntry("Custom development and customop.dat"), 0);
         QCOMPARE(HelpViewer->Browser->source().toString(),
                  QStringLiteral("help:/tree-of-operations.htm#5"));
+    }
+
+    // The contents open wide enough for every title they show, none of them cut short.
+    void theContentsOpenWideEnoughForTheirTitles() {
+        form->Help2->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(HelpViewer));
+        QTreeWidget* contents = HelpViewer->Contents;
+        const int margin = contents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        const int room = contents->viewport()->width();
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(contents); *it; ++it) {
+            const QRect row = contents->visualItemRect(*it);
+            if (row.isEmpty())
+                continue; // inside a closed branch
+            shown << (*it)->text(0);
+            const int needed =
+                contents->fontMetrics().horizontalAdvance((*it)->text(0)) + 2 * margin;
+            QVERIFY2(row.left() + needed <= std::min(row.right() + 1, room),
+                     qPrintable(QStringLiteral("%1: %2 + %3 in %4")
+                                    .arg((*it)->text(0))
+                                    .arg(row.left())
+                                    .arg(needed)
+                                    .arg(room)));
+        }
+        QVERIFY(shown.contains(QStringLiteral("Custom development and customop.dat")));
     }
 
     void theIndexFindsAKeyword() {
