@@ -19,8 +19,8 @@ constexpr QChar Ellipsis(0x2026);
 constexpr QChar ZeroWidthSpace(0x200B);
 
 int MaxRunWidth(const QScreen* screen) {
-    // The box is never narrower than about half the screen, up to 500 pixels, and its text
-    // stands beside the icon: a third of the screen, up to 300 pixels, always fits.
+    // Qt's box is about half the screen wide, up to 500 pixels, or wider, and its text stands
+    // beside the icon: a run of a third of the screen, up to 300 pixels, always fits.
     constexpr int Widest = 300;
     return screen ? std::min(screen->availableGeometry().width() / 3, Widest) : Widest;
 }
@@ -63,8 +63,8 @@ public:
         // Selected, the text would copy as shortened and with its break marks: Ctrl+C
         // copies it all instead.
         setTextInteractionFlags(Qt::NoTextInteraction);
-        // Laying out a text of millions of characters would take the box minutes.
         const QScreen* shown = parent ? parent->screen() : screen();
+        // Laying out a text of millions of characters would take the box minutes.
         setText(BreakableText(MessageBox::ShownText(text), fontMetrics(), MaxRunWidth(shown)));
     }
 
