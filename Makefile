@@ -20,7 +20,9 @@ build: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only what the program needs: the program and its help file, not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target quorv quorv_help
 	@$(BUILD)/workspace/quorv
 
 bench: build

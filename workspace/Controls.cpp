@@ -109,3 +109,13 @@ bool TDoubleClickFilter::eventFilter(QObject*, QEvent* event) {
         emit doubleClicked();
     return false; // the widget still sees it (a branch node opens or closes)
 }
+
+QItemSelectionModel::SelectionFlags TTreeView::selectionCommand(const QModelIndex& index,
+                                                                const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+    // Only the user's clicks and keys: the program itself may still clear the selection.
+    if (event && (!index.isValid() ||
+                  (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}

@@ -1,12 +1,13 @@
 #pragma once
 // Small controls with the events the main window needs and Qt's own widgets lack:
 // clicks on panels and labels, the focus arriving in a list box, status-bar panels,
-// and a splitter that snaps its first pane shut.
+// a splitter that snaps its first pane shut, and a tree that never loses its selection.
 
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -85,4 +86,16 @@ public:
 
 protected:
     QSplitterHandle* createHandle() override;
+};
+
+/// A tree whose selection the user only ever moves to a node: a click beside the nodes,
+/// Ctrl+click and Ctrl+Space, which clear a Qt tree's selection, leave it as it is.
+class TTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 };

@@ -25,8 +25,10 @@ THelpStream* Stream(mspack_file* file) {
 
 mspack_file* OpenStream(mspack_system*, const char* name, int mode) {
     auto* stream = new THelpStream;
+    // Closed on exec: the file stays open while the viewer lives, and a program the viewer
+    // starts (the browser of a link) has no business with it.
     if (mode == MSPACK_SYS_OPEN_READ)
-        stream->file = std::fopen(name, "rb");
+        stream->file = std::fopen(name, "rbe");
     else if (mode == MSPACK_SYS_OPEN_WRITE)
         stream->out = reinterpret_cast<QByteArray*>(const_cast<char*>(name));
     if (!stream->file && !stream->out) {

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Desktop.h"
 #include "HelpFile.h"
+#include "Placement.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -115,12 +116,13 @@ THelpViewer::THelpViewer(QWidget* owner) : QMainWindow(owner, Qt::Window) {
     Tabs->addTab(Contents, QStringLiteral("Contents"));
     Tabs->addTab(indexPage, QStringLiteral("Index"));
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(Tabs);
-    splitter->addWidget(Browser);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 660});
-    setCentralWidget(splitter);
+    Panes = new QSplitter(this);
+    Panes->setObjectName(QStringLiteral("Panes"));
+    Panes->addWidget(Tabs);
+    Panes->addWidget(Browser);
+    Panes->setStretchFactor(1, 1);
+    Panes->setSizes({240, 660});
+    setCentralWidget(Panes);
     resize(900, 640);
 
     connect(Browser, &QTextBrowser::anchorClicked, this, &THelpViewer::LinkClicked);
@@ -177,9 +179,12 @@ void THelpViewer::ShowTopic(const std::string& helpFile, const std::string& topi
     Browser->FileName = PathToQString(helpFile);
     LoadContents();
 
-    if (!isVisible())
+    const bool opening = !isVisible();
+    if (opening)
         PlaceOver(parentWidget());
     show();
+    if (opening)
+        FitContents();
     raise();
     activateWindow();
 
@@ -209,11 +214,19 @@ void THelpViewer::PlaceOver(const QWidget* window) {
     const QSize border = over ? window->frameGeometry().size() - window->size() : QSize();
     QRect frame(QPoint(), size() + border);
     frame.moveCenter(over ? window->frameGeometry().center() : available.center());
-    frame.moveLeft(std::clamp(frame.left(), available.left(),
-                              available.left() + available.width() - frame.width()));
-    frame.moveTop(std::clamp(frame.top(), available.top(),
-                             available.top() + available.height() - frame.height()));
-    move(frame.topLeft()); // the frame's corner
+    move(KeptInside(frame, available).topLeft()); // the frame's corner
+}
+
+void THelpViewer::FitContents() {
+    // Every title the contents show, up to half the window: the page needs the room more.
+    const QAbstractItemView& view = *Contents; // where the tree's width hint is public
+    const int titles = view.sizeHintForColumn(0);
+    const int around = Tabs->width() - Contents->viewport()->width();
+    const QList<int> sizes = Panes->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int wanted = std::min(titles + around, total / 2);
+    if (wanted > sizes.value(0))
+        Panes->setSizes({wanted, total - wanted});
 }
 
 void THelpViewer::LoadContents() {

@@ -14,6 +14,7 @@ class QAction;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,6 +52,7 @@ public:
 
     QAction* BackAction;
     QAction* ForwardAction;
+    QSplitter* Panes; // the contents and index beside the page
     QTabWidget* Tabs;
     QTreeWidget* Contents; // the help file's contents; each entry opens its page
     QLineEdit* IndexFilter;
@@ -60,6 +62,8 @@ public:
 private:
     /// Centres the viewer on window (the screen when there is none), inside the screen.
     void PlaceOver(const QWidget* window);
+    /// Widens the contents pane to the titles it shows.
+    void FitContents();
     void LoadContents();
     void LinkClicked(const QUrl& link);
     void Open(const QString& local);

@@ -238,7 +238,7 @@ void TForm1::BuildColumnAndPanel() {
 
     Panel1 = new QWidget(Splitter1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    TreeView1 = new QTreeWidget(Panel1);
+    TreeView1 = new TTreeView(Panel1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     Button1 = new QPushButton(QStringLiteral("Tree View"), Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -302,7 +302,7 @@ void TForm1::BuildTree() {
     // The double-click runs the selected node wherever in the tree it lands.
     connect(TDoubleClickFilter::On(TreeView1->viewport()), &TDoubleClickFilter::doubleClicked, this,
             [this] { Guarded([this] { TreeView1DblClick(TreeView1); }); });
-    // Start follows the selection, which a click beside the nodes or Ctrl+click clears.
+    // Start follows the selection, which the user moves from node to node.
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this,
             [this] { Guarded([this] { TreeView1Change(TreeView1, SelectedNode(TreeView1)); }); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this,
@@ -424,6 +424,8 @@ void TForm1::RefreshList(int n) {
         preview->addItem(QStringLiteral("empty"));
     else if (count > MaxPreviewItems)
         preview->addItem(QStringLiteral("..."));
+    // Emptying the box keeps its scroll position: a new list would show from its middle.
+    preview->scrollToTop();
 }
 
 void TForm1::SetModified(bool Value) {

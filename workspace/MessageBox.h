@@ -17,14 +17,16 @@ public:
         QMessageBox::StandardButtons buttons;
     };
 
-    /// The most characters of a text a box shows: a longer text is cut there, with an
-    /// ellipsis. The box then comes up at once, however long the text (a file's line).
+    /// The most characters of a text a box shows: of a longer text, its first and last half
+    /// of them around an ellipsis. The box then comes up at once, however long the text (a
+    /// file's line), and still shows the reason at the text's end.
     static constexpr qsizetype MaxShownLength = 1000;
     /// The text as a box shows it.
     static QString ShownText(const QString& text);
 
     /// Shows a modal box and returns the button pressed (the pending answer, if any). The
-    /// box shows ShownText of text.
+    /// box shows ShownText of text, wrapped to its width also inside a long run without
+    /// blanks; Ctrl+C in it copies the whole text.
     static QMessageBox::StandardButton
     Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
          QMessageBox::StandardButtons buttons,

@@ -174,7 +174,7 @@ void TForm1::Button2Click(QObject*) {
         FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
         Wire(FindDialog1, &TFindDialog::Find, &TForm1::FindDialog1Find);
     }
-    FindDialog1->Execute();
+    FindDialog1->Execute(TreeView1); // clear of the tree, where it selects the nodes it finds
 }
 
 void TForm1::FindDialog1Find(QObject*) {

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QWindow>
@@ -32,6 +33,10 @@ QTreeWidgetItem* NodeAt(QTreeWidget* tree, const std::string& path) {
         if (GetNodePath(*it) == path)
             return *it;
     return nullptr;
+}
+
+QString BoxText(const QMessageBox& box) {
+    return box.text().remove(QChar(0x200B));
 }
 
 bool ClosingEndsTheProgram(QWidget* main) {

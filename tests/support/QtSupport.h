@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+class QMessageBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -47,6 +48,10 @@ template <class Form> std::unique_ptr<ModalDriver> WhenModal(std::function<void(
 
 /// The node of the tree whose operation path ("Editing\\Clipboard\\Cut") is path, or null.
 QTreeWidgetItem* NodeAt(QTreeWidget* tree, const std::string& path);
+
+/// The text of a message box as a person reads it: without the invisible marks that let a
+/// long run without blanks break at the box's edge.
+QString BoxText(const QMessageBox& box);
 
 /// Closes main from inside the running event loop, as a user does, and answers whether the
 /// loop then ended by itself (after the last window closed) rather than hanging.

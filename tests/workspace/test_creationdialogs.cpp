@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -272,6 +273,67 @@ private slots:
         f.UpDown3->setValue(0);
         QTest::keyClick(f.UpDown3, Qt::Key_Down);
         QCOMPARE(f.UpDown3->value(), 0);
+        f.reject();
+    }
+
+    // The arrows and the Up and Down keys step from the position in force: a number typed
+    // within the limits first, otherwise the last valid position.
+    void arrowsStepFromTheLastValidPosition_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("step"); // a key in the edit, or a click on an arrow
+        QTest::addColumn<int>("position");
+        QTest::newRow("past the limit, Up") << 10 << "20000"
+                                            << "Up" << 11;
+        QTest::newRow("past the limit, Down") << 10 << "20000"
+                                              << "Down" << 9;
+        QTest::newRow("negative, Up") << 10 << "-5"
+                                      << "Up" << 11;
+        QTest::newRow("empty, Up") << 10 << ""
+                                   << "Up" << 11;
+        QTest::newRow("past the limit, the up arrow") << 10 << "20000"
+                                                      << "up arrow" << 11;
+        QTest::newRow("empty, the down arrow") << 10 << ""
+                                               << "down arrow" << 9;
+        QTest::newRow("within the limits, Up") << 10 << "500"
+                                               << "Up" << 501;
+        QTest::newRow("within the limits, typed at the top limit, Up") << 10000 << "5"
+                                                                       << "Up" << 6;
+        QTest::newRow("within the limits, typed at the bottom limit, the down arrow")
+            << 0 << "5"
+            << "down arrow" << 4;
+    }
+    void arrowsStepFromTheLastValidPosition() {
+        QFETCH(int, from);
+        QFETCH(QString, typed);
+        QFETCH(QString, step);
+        QFETCH(int, position);
+        TSimpleNumberListForm& f = Numbers();
+        f.UpDown3->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        f.UpDown3->setValue(from);
+        Open(f);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.UpDown3->setFocus(Qt::TabFocusReason);
+        testsupport::PressKey(f, Qt::Key_A, Qt::ControlModifier);
+        testsupport::PressKey(f, Qt::Key_Backspace);
+        testsupport::TypeText(f, typed);
+        QCOMPARE(f.UpDown3->text(), typed);
+        if (step == "Up" || step == "Down") {
+            testsupport::PressKey(f, step == "Up" ? Qt::Key_Up : Qt::Key_Down);
+        } else {
+            QStyleOptionSpinBox option;
+            option.initFrom(f.UpDown3);
+            option.frame = f.UpDown3->hasFrame();
+            option.subControls = QStyle::SC_All;
+            const QRect arrow = f.UpDown3->style()->subControlRect(
+                QStyle::CC_SpinBox, &option,
+                step == "up arrow" ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, f.UpDown3);
+            QTest::mouseClick(f.UpDown3, Qt::LeftButton, {}, arrow.center());
+        }
+        QCOMPARE(f.UpDown3->value(), position);
+        QCOMPARE(f.UpDown3->text(),
+                 QLocale(QLocale::English, QLocale::UnitedStates).toString(position));
         f.reject();
     }
 

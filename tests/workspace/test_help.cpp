@@ -20,11 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -32,6 +34,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -238,6 +241,19 @@ private slots:
         QCOMPARE(HelpViewer->pos(), screen.topLeft() + QPoint(5, 5));
     }
 
+    // A viewer that cannot shrink to a small screen opens at the screen's corner, where its
+    // title bar can be reached, not beyond the screen's edge.
+    void aViewerLargerThanTheScreenOpensAtItsCorner() {
+        const QRect screen = form->screen()->availableGeometry();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        HelpViewer = new THelpViewer(form.get());
+        HelpViewer->setMinimumSize(screen.size() + QSize(100, 100));
+        form->Help2->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(HelpViewer));
+        QCOMPARE(HelpViewer->frameGeometry().topLeft(), screen.topLeft());
+    }
+
     void informationOpensTheCustomOperationsAtTheirAnchor() {
         // Small enough that the page runs on well below the anchor.
         ShowHelpTopic("benefits.htm");
@@ -276,6 +292,31 @@ private slots:
             ContentsEntry("Custom development and customop.dat"), 0);
         QCOMPARE(HelpViewer->Browser->source().toString(),
                  QStringLiteral("help:/tree-of-operations.htm#5"));
+    }
+
+    // The contents open wide enough for every title they show, none of them cut short.
+    void theContentsOpenWideEnoughForTheirTitles() {
+        form->Help2->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(HelpViewer));
+        QTreeWidget* contents = HelpViewer->Contents;
+        const int margin = contents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        const int room = contents->viewport()->width();
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(contents); *it; ++it) {
+            const QRect row = contents->visualItemRect(*it);
+            if (row.isEmpty())
+                continue; // inside a closed branch
+            shown << (*it)->text(0);
+            const int needed =
+                contents->fontMetrics().horizontalAdvance((*it)->text(0)) + 2 * margin;
+            QVERIFY2(row.left() + needed <= std::min(row.right() + 1, room),
+                     qPrintable(QStringLiteral("%1: %2 + %3 in %4")
+                                    .arg((*it)->text(0))
+                                    .arg(row.left())
+                                    .arg(needed)
+                                    .arg(room)));
+        }
+        QVERIFY(shown.contains(QStringLiteral("Custom development and customop.dat")));
     }
 
     void theIndexFindsAKeyword() {
@@ -513,6 +554,27 @@ private slots:
         ShowHelpTopic("projects.htm");
         QVERIFY(HelpViewer);
         QCOMPARE(Page(), QStringLiteral("projects.htm"));
+    }
+
+    // The viewer holds the help file open while it shows it; a program started meanwhile,
+    // such as the browser of a link, does not get it.
+    void programsStartedMeanwhileDoNotInheritTheHelpFile() {
+        form->Help2->trigger();
+        QVERIFY(HelpViewer);
+        QVERIFY(!HelpViewer->ShowsNotFound());
+        const std::string help = std::filesystem::canonical(BuiltHelp()).string();
+        bool heldHere = false;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code gone; // the iterator's own descriptor is closed meanwhile
+            heldHere |= std::filesystem::read_symlink(fd.path(), gone).string() == help;
+        }
+        QVERIFY(heldHere);
+        QProcess child;
+        child.start(QStringLiteral("ls"), {QStringLiteral("-l"), QStringLiteral("/proc/self/fd")});
+        QVERIFY(child.waitForFinished());
+        const QString held = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QVERIFY(held.contains(QStringLiteral("/proc/")));
+        QVERIFY2(!held.contains(QString::fromStdString(help)), qPrintable(held));
     }
 
     void theViewerNeverKeepsTheProgramRunning() {

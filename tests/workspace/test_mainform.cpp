@@ -310,6 +310,31 @@ private slots:
         QCOMPARE(form->Workspace.List(4).Name, std::string("\xc8\xec\xe5\xed\xe0"));
     }
 
+    // A refreshed preview shows the list from its first line, however far the user had
+    // scrolled it: after Reverse, 50 49 48 ..., not the reversed list's middle.
+    void aRefreshShowsThePreviewFromItsFirstLine() {
+        ShowActive();
+        for (int i = 1; i <= 50; ++i)
+            form->Lists[1]->Items.Add(std::to_string(i));
+        form->RefreshList(1);
+        QListWidget* preview = form->Lists[1]->ListBox;
+        QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        testsupport::PressKey(*form, Qt::Key_End);
+        QVERIFY(preview->verticalScrollBar()->value() > 0);
+
+        QTreeWidgetItem* reverse =
+            testsupport::NodeAt(form->TreeView1, "Operations with 1 list\\Basic\\Reverse");
+        form->TreeView1->scrollToItem(reverse);
+        QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {},
+                          form->TreeView1->visualItemRect(reverse).center());
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QCOMPARE(form->Lists[1]->Items[0], std::string("50"));
+        QCOMPARE(preview->verticalScrollBar()->value(), 0);
+        const QListWidgetItem* top = preview->itemAt(QPoint(5, 2));
+        QVERIFY(top);
+        QCOMPARE(top->text(), QStringLiteral("50"));
+    }
+
     void selectingTheCurrentListChangesNothing() {
         form->SelectList(1);
         QCOMPARE(form->CurrentList, 1);
@@ -570,19 +595,23 @@ private slots:
         QVERIFY(!form->isVisible());
     }
 
-    void boxesShowTheStartOfALongText_data() {
+    void boxesShowTheStartAndTheEndOfALongText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        const QString full(MessageBox::MaxShownLength, u'a');
+        const QString start(MessageBox::MaxShownLength / 2, u'a');
+        const QString end(MessageBox::MaxShownLength / 2, u'z');
         const QString ellipsis(QChar(0x2026));
-        QTest::newRow("as long as a box shows") << full << full;
-        QTest::newRow("one more") << full + u'b' << full + ellipsis;
+        QTest::newRow("as long as a box shows") << start + end << start + end;
+        QTest::newRow("one more") << start + u'm' + end << start + ellipsis + end;
         const QString clef = QStringLiteral("\U0001D11E"); // two UTF-16 units
-        QTest::newRow("a character across the cut is left out whole")
-            << full.left(MessageBox::MaxShownLength - 1) + clef + u'c'
-            << full.left(MessageBox::MaxShownLength - 1) + ellipsis;
+        QTest::newRow("a character across the first cut is left out whole")
+            << start.left(start.size() - 1) + clef + u'm' + end
+            << start.left(start.size() - 1) + ellipsis + end;
+        QTest::newRow("a character across the second cut is left out whole")
+            << start + u'm' + clef + end.left(end.size() - 1)
+            << start + ellipsis + end.left(end.size() - 1);
     }
-    void boxesShowTheStartOfALongText() {
+    void boxesShowTheStartAndTheEndOfALongText() {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBox::ShownText(text), shown);

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -291,13 +293,14 @@ private slots:
         words.replace(words.find("\r\n150\r\n"), 7, "\r\nmany\r\n");
         QTest::newRow("count in words") << QByteArray::fromStdString(words) << "file"
                                         << "'many' is not a valid integer value.";
-        // The box shows the start of a long message, and appears at once.
+        // The box shows the start and the end of a long message, and appears at once.
         std::string longLine = good;
         longLine.replace(longLine.find("\r\n150\r\n"), 7,
                          "\r\n" + std::string(10'000'000, 'x') + "\r\n");
+        const QString whole = "'" + QString(10'000'000, u'x') + "' is not a valid integer value.";
         QTest::newRow("count line of ten million characters")
             << QByteArray::fromStdString(longLine) << "file"
-            << "'" + QString(MessageBox::MaxShownLength - 1, u'x') + QChar(0x2026);
+            << whole.left(500) + QChar(0x2026) + whole.right(500);
     }
 
     void failedOpenLeavesTheProjectWhole() {
@@ -321,7 +324,7 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::No); // discard the changes...
         QString shown;
         auto errorBox = testsupport::WhenModal<QMessageBox>([&](QMessageBox& box) {
-            shown = box.text();
+            shown = testsupport::BoxText(box);
             box.button(QMessageBox::Ok)->click();
         });
         form->OpenProject1->trigger();
@@ -337,6 +340,79 @@ private slots:
         if (what == "file")
             QCOMPARE(readFile(bad), badBefore);
         QVERIFY(!form->SaveProject1->isEnabled());
+    }
+
+    // A long error keeps its reason in view: the box shows the start and the end of the
+    // text, broken to the box's width also inside a run without blanks, and Ctrl+C in it
+    // copies the whole text.
+    void aLongErrorShowsItsReasonAndCopiesWhole_data() {
+        QTest::addColumn<QByteArray>("countLine"); // empty: a long path of no file instead
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("count line of ten million digits")
+            << QByteArray(10'000'000, '7') << "' is not a valid integer value.";
+        QTest::newRow("count line of 2000 digits and an x")
+            << QByteArray(2000, '7') + 'x' << "7x' is not a valid integer value.";
+        QTest::newRow("path of over 975 characters")
+            << QByteArray() << "/none.qvp\". No such file or directory.";
+    }
+    void aLongErrorShowsItsReasonAndCopiesWhole() {
+        QFETCH(QByteArray, countLine);
+        QFETCH(QString, reason);
+        std::string path = dir->path();
+        QString whole;
+        if (countLine.isEmpty()) {
+            for (int i = 0; i < 4; ++i)
+                path += "/" + std::string(250, 'a' + i);
+            path += "/none.qvp";
+            whole = "Cannot open file \"" + PathToQString(path) + "\". No such file or directory.";
+        } else {
+            path = file("long.qvp");
+            std::string text = ProjectText(SampleWorkspace());
+            text.replace(text.find("\r\n150\r\n"), 7, "\r\n" + countLine.toStdString() + "\r\n");
+            writeFile(path, text);
+            whole = "'" + QString::fromLatin1(countLine) + "' is not a valid integer value.";
+        }
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QGuiApplication::clipboard()->clear();
+
+        QString shown;
+        QRect textArea, laidOut, boxArea, labelInBox, boxFrame;
+        QRect screen;
+        auto errorBox = testsupport::WhenModal<QMessageBox>([&](QMessageBox& box) {
+            shown = testsupport::BoxText(box);
+            QLabel* label = nullptr;
+            for (QLabel* l : box.findChildren<QLabel*>())
+                if (l->text() == box.text())
+                    label = l;
+            if (label) {
+                // Where the label lays its text out at the size it has: all of it must lie
+                // inside the label, the label inside the box and the box on the screen.
+                textArea = label->contentsRect();
+                laidOut = QFontMetrics(label->font())
+                              .boundingRect(textArea, int(label->alignment()) | Qt::TextWordWrap,
+                                            label->text());
+                labelInBox = QRect(label->mapTo(&box, QPoint()), label->size());
+            }
+            boxArea = box.rect();
+            boxFrame = box.frameGeometry();
+            screen = box.screen()->availableGeometry();
+            testsupport::PressKey(box, Qt::Key_C, Qt::ControlModifier);
+            box.button(QMessageBox::Ok)->click();
+        });
+        OpenFromMenu(path);
+        QVERIFY(errorBox->Ran());
+        QVERIFY2(shown.endsWith(reason), qPrintable(shown.right(80)));
+        QCOMPARE(shown, whole.left(500) + QChar(0x2026) + whole.right(500));
+        QVERIFY(!textArea.isEmpty());
+        QVERIFY2(textArea.contains(laidOut), qPrintable(QStringLiteral("%1x%2 text in %3x%4")
+                                                            .arg(laidOut.width())
+                                                            .arg(laidOut.height())
+                                                            .arg(textArea.width())
+                                                            .arg(textArea.height())));
+        QVERIFY(boxArea.contains(labelInBox));
+        QVERIFY(screen.contains(boxFrame));
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
     }
 
     void unreadableFileIsNotOpened() {
@@ -526,7 +602,7 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::Yes);
         QString shown;
         auto errorBox = testsupport::WhenModal<QMessageBox>([&](QMessageBox& box) {
-            shown = box.text();
+            shown = testsupport::BoxText(box);
             box.button(QMessageBox::Ok)->click();
         });
         QVERIFY(!form->close());

@@ -206,15 +206,26 @@ private slots:
         QCOMPARE(form->StatusBar1->PanelText(2), QStringLiteral("Welcome to Quorvane!"));
     }
 
-    // A click beside the nodes and Ctrl+click on the selected leaf leave nothing selected:
-    // "Start" goes grey and neither it nor a double-click runs the leaf.
-    void aClearedSelectionRunsNothing_data() {
-        QTest::addColumn<bool>("ctrlClick");
-        QTest::newRow("click beside the nodes") << false;
-        QTest::newRow("Ctrl+click on the leaf") << true;
+    // The selection only ever moves to a node: a click beside the nodes, Ctrl+click and
+    // Ctrl+Space leave the selected leaf selected, and "Start" or a double-click anywhere in
+    // the tree runs it.
+    void theSelectedLeafStaysSelectedAndRuns_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("runBy");
+        QTest::newRow("click beside the nodes, double-click there") << "beside"
+                                                                    << "double-click";
+        QTest::newRow("Ctrl+click on the leaf, double-click beside the nodes") << "ctrl+click"
+                                                                               << "double-click";
+        QTest::newRow("Ctrl+click beside the nodes, Start") << "ctrl+beside"
+                                                            << "start";
+        QTest::newRow("Ctrl+Space on the leaf, double-click beside the nodes") << "ctrl+space"
+                                                                               << "double-click";
     }
-    void aClearedSelectionRunsNothing() {
-        QFETCH(bool, ctrlClick);
+    void theSelectedLeafStaysSelectedAndRuns() {
+        QFETCH(QString, how);
+        QFETCH(QString, runBy);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTreeView* tree = form->TreeView1;
         form->CollapseAll1->trigger();
         Node("Custom development")->setExpanded(true);
@@ -225,16 +236,25 @@ private slots:
         QVERIFY(form->Button3->isEnabled());
         const QPoint beside(20, tree->viewport()->height() - 4);
         QVERIFY(!form->TreeView1->itemAt(beside));
-        if (ctrlClick)
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, onLeaf);
-        else
+        if (how == "beside")
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
-        QCOMPARE(SelectedNode(form->TreeView1), nullptr);
-        QVERIFY(!form->Button3->isEnabled());
-        form->TreeView1DblClick(form->Button3); // as "Start" would
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, beside);
-        QCOMPARE(form->StatusBar1->PanelText(2), QStringLiteral("Welcome to Quorvane!"));
-        QVERIFY(!HelpViewer); // "Information" did not run
+        else if (how == "ctrl+click")
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, onLeaf);
+        else if (how == "ctrl+beside")
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, beside);
+        else
+            testsupport::PressKey(*form, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(SelectedNode(form->TreeView1), leaf);
+        QVERIFY(form->Button3->isEnabled());
+        QVERIFY(!HelpViewer);
+        if (runBy == "start")
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        else
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, beside);
+        QVERIFY(form->StatusBar1->PanelText(2).endsWith(QStringLiteral(
+            ": Operation {Custom development\\Information} successfully finished!")));
+        QVERIFY(HelpViewer); // "Information" ran
+        QCOMPARE(SelectedNode(form->TreeView1), leaf);
     }
 
     // The focus arriving in the tree gives it a current node, which nobody selected: Find,
@@ -376,6 +396,36 @@ private slots:
         form->TreeView1->setCurrentItem(Node("Editing"));
         find->FindNextButton->click();
         QCOMPARE(Selected(), QStringLiteral("Editing\\Copy to other list"));
+    }
+
+    // The find window opens clear of the tree, so that the nodes Find Next selects stay in
+    // view, also with every branch expanded; and so again when it is opened once more.
+    void findWindowLeavesTheTreeInView() {
+        form->ExpandAll1->trigger();
+        const QRect tree(form->TreeView1->mapToGlobal(QPoint()), form->TreeView1->size());
+        for (int opening = 1; opening <= 2; ++opening) {
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+            TFindDialog* find = form->FindDialog1;
+            QVERIFY(QTest::qWaitForWindowExposed(find));
+            const QRect window = find->frameGeometry();
+            QVERIFY(find->screen()->availableGeometry().contains(window));
+            QVERIFY(!window.intersects(tree));
+            find->Edit1->clear();
+            QTest::keyClicks(find->Edit1, "list");
+            form->TreeView1->setCurrentItem(nullptr);
+            for (int i = 0; i < 4; ++i) {
+                QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+                QTreeWidgetItem* found = SelectedNode(form->TreeView1);
+                QVERIFY(found);
+                const QRect row = form->TreeView1->visualItemRect(found);
+                QVERIFY(form->TreeView1->viewport()->rect().contains(row.center()));
+                const QRect shown(form->TreeView1->viewport()->mapToGlobal(row.topLeft()),
+                                  row.size());
+                QVERIFY(!window.intersects(shown));
+            }
+            QTest::mouseClick(find->CancelButton, Qt::LeftButton);
+            QVERIFY(!find->isVisible());
+        }
     }
 
     void findAgainBringsTheSameWindowBackWithItsText() {

@@ -1,12 +1,14 @@
 #include "FindDialog.h"
 
 #include "AnsiText.h"
+#include "Placement.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner) {
@@ -56,12 +58,28 @@ void TFindDialog::SetFindText(const std::string& text) {
     Edit1->setText(AnsiToQString(text));
 }
 
-void TFindDialog::Execute() {
+void TFindDialog::Execute(const QWidget* keepInView) {
+    if (!isVisible() && keepInView)
+        PlaceBeside(*keepInView);
     show();
     raise();
     activateWindow();
     Edit1->setFocus();
     Edit1->selectAll();
+}
+
+void TFindDialog::PlaceBeside(const QWidget& keepInView) {
+    // Not over what it finds: centred on its owner, it would cover the nodes it selects.
+    const QScreen* screen = keepInView.screen();
+    if (!screen)
+        return;
+    layout()->activate(); // the window's own size, before its first showing
+    // Not shown yet, the window has no frame of its own: its owner's is the best guess.
+    const QWidget* owner = parentWidget();
+    const QSize border =
+        owner && owner->isVisible() ? owner->frameGeometry().size() - owner->size() : QSize();
+    const QRect kept(keepInView.mapToGlobal(QPoint()), keepInView.size());
+    move(PlacedBeside(size() + border, kept, screen->availableGeometry()).topLeft());
 }
 
 bool TFindDialog::eventFilter(QObject* watched, QEvent* event) {

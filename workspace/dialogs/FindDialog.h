@@ -24,8 +24,9 @@ public:
     std::string FindText() const;
     void SetFindText(const std::string& text);
 
-    /// Shows the window, or brings it to the top when it is shown already.
-    void Execute();
+    /// Shows the window where it leaves keepInView (when given) uncovered, or brings it to
+    /// the top when it is shown already.
+    void Execute(const QWidget* keepInView = nullptr);
 
     QLabel* Label1;
     QLineEdit* Edit1;            // "Find what", at most MaxFindText characters
@@ -38,4 +39,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceBeside(const QWidget& keepInView);
 };

@@ -22,6 +22,24 @@ public:
     explicit TUpDownEdit(QWidget* parent) : QSpinBox(parent) { setKeyboardTracking(false); }
 
 protected:
+    // An arrow (or Up and Down in the edit) steps from the position in force. Qt's own spin
+    // box does not step at all while its text is no valid number.
+    void stepBy(int steps) override {
+        interpretText();
+        QSpinBox::stepBy(steps);
+    }
+    StepEnabled stepEnabled() const override {
+        if (isReadOnly())
+            return StepNone;
+        const int position = PositionInForce();
+        StepEnabled enabled = StepNone;
+        if (position < maximum())
+            enabled |= StepUpEnabled;
+        if (position > minimum())
+            enabled |= StepDownEnabled;
+        return enabled;
+    }
+
     QValidator::State validate(QString& text, int& pos) const override {
         const QValidator::State state = QSpinBox::validate(text, pos);
         if (state != QValidator::Invalid)
@@ -31,6 +49,14 @@ protected:
             if (!c.isDigit() && !c.isSpace() && c != u'-' && c != u'+' && !separator.contains(c))
                 return QValidator::Invalid;
         return QValidator::Intermediate;
+    }
+
+private:
+    // The number typed when it is whole and within the limits, else the last valid position.
+    int PositionInForce() const {
+        QString typed = text();
+        int pos = 0;
+        return validate(typed, pos) == QValidator::Acceptable ? valueFromText(typed) : value();
     }
 };
 
