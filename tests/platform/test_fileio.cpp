@@ -1078,6 +1078,11 @@ const KeepRow keepRows[] = {
     {"FileMountedOnIsWrittenThrough", Saver::Me, fileMountedOn},
 };
 
+// The row's name in the test's output, not its bytes.
+void PrintTo(const KeepRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class WhatASaveKeeps : public testing::TestWithParam<KeepRow> {};
 
 } // namespace
