@@ -208,43 +208,40 @@ void syncFolder(const std::string& folder) {
         ::fsync(dir.get());
 }
 
+// What a call that fills a buffer (a list of attribute names, an attribute's value) gives,
+// with the size asked first; nothing when it fails, errno telling why.
+template <typename Fill> std::optional<std::string> filled(Fill fill) {
+    for (std::string bytes;;) {
+        const ssize_t size = fill(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        bytes.resize(static_cast<size_t>(size));
+        const ssize_t n = fill(bytes.data(), bytes.size());
+        if (n >= 0) {
+            bytes.resize(static_cast<size_t>(n));
+            return bytes;
+        }
+        if (errno != ERANGE) // ERANGE: it grew meanwhile
+            return std::nullopt;
+    }
+}
+
 // A file's extended attributes by name (its ACL among them); nothing where one cannot be
 // read. A file system that keeps none gives none.
 template <typename List, typename Get>
 std::optional<std::map<std::string, std::string>> attributesOf(List list, Get get) {
-    std::string names;
-    for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP ? std::make_optional(std::map<std::string, std::string>{})
-                                    : std::nullopt;
-        names.resize(static_cast<size_t>(size));
-        const ssize_t n = list(names.data(), names.size());
-        if (n >= 0) {
-            names.resize(static_cast<size_t>(n));
-            break;
-        }
-        if (errno != ERANGE) // ERANGE: one was added meanwhile
-            return std::nullopt;
-    }
+    const std::optional<std::string> names = filled(list);
+    if (!names)
+        return errno == ENOTSUP ? std::make_optional(std::map<std::string, std::string>{})
+                                : std::nullopt;
     std::map<std::string, std::string> attributes;
-    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-        const std::string name = names.c_str() + at;
-        std::string value;
-        for (;;) {
-            const ssize_t size = get(name.c_str(), nullptr, 0);
-            if (size < 0)
-                return std::nullopt;
-            value.resize(static_cast<size_t>(size));
-            const ssize_t n = get(name.c_str(), value.data(), value.size());
-            if (n >= 0) {
-                value.resize(static_cast<size_t>(n));
-                break;
-            }
-            if (errno != ERANGE)
-                return std::nullopt;
-        }
-        attributes.emplace(name, std::move(value));
+    for (size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
+        const std::string name = names->c_str() + at;
+        std::optional<std::string> value =
+            filled([&](void* buffer, size_t size) { return get(name.c_str(), buffer, size); });
+        if (!value)
+            return std::nullopt;
+        attributes.emplace(name, std::move(*value));
     }
     return attributes;
 }
@@ -254,16 +251,18 @@ std::optional<std::map<std::string, std::string>> attributesOf(List list, Get ge
 // False where one cannot be read, set or removed.
 bool copyAttributes(const std::string& path, int fd) {
     const auto wanted = attributesOf(
-        [&](char* list, size_t size) { return ::llistxattr(path.c_str(), list, size); },
+        [&](void* list, size_t size) {
+            return ::llistxattr(path.c_str(), static_cast<char*>(list), size);
+        },
         [&](const char* name, void* value, size_t size) {
             return ::lgetxattr(path.c_str(), name, value, size);
         });
     // A new file may have been given some already (a folder's default ACL, a label).
-    const auto present =
-        attributesOf([&](char* list, size_t size) { return ::flistxattr(fd, list, size); },
-                     [&](const char* name, void* value, size_t size) {
-                         return ::fgetxattr(fd, name, value, size);
-                     });
+    const auto present = attributesOf(
+        [&](void* list, size_t size) { return ::flistxattr(fd, static_cast<char*>(list), size); },
+        [&](const char* name, void* value, size_t size) {
+            return ::fgetxattr(fd, name, value, size);
+        });
     if (!wanted || !present)
         return false;
     for (const auto& [name, value] : *present) {
@@ -391,25 +390,19 @@ bool replaceWith(StandIn& standIn, const std::string& path, const SaveTarget& ta
         throw EWriteError("Stream write error");
     }
     // fsync has reported every write error, so the file stays open until it is named.
-    if (standIn.unnamed()) {
-        if (!target.exists) {
-            if (linkUnnamed(standIn.fd(), target.name.c_str()) != 0) {
-                if (errno == EEXIST)
-                    return false;
-                createError(path, errno);
-            }
-            standIn.named();
-            syncFolder(target.folder());
-            return true;
-        }
-        // A name that lives from this link to the rename right after it is the shortest
-        // window there is.
-        if (!standIn.name(target.name))
+    const char* name = target.name.c_str();
+    int placed;
+    if (standIn.unnamed() && !target.exists) {
+        placed = linkUnnamed(standIn.fd(), name);
+    } else {
+        // Nothing replaces a file by an unnamed one: a name that lives from this link to the
+        // rename right after it is the shortest window there is.
+        if (standIn.unnamed() && !standIn.name(target.name))
             createError(path, errno);
+        const char* from = standIn.tempPath().c_str();
+        placed = target.exists ? ::rename(from, name) : renameNoReplace(from, name);
     }
-    const char* from = standIn.tempPath().c_str();
-    if ((target.exists ? ::rename(from, target.name.c_str())
-                       : renameNoReplace(from, target.name.c_str())) != 0) {
+    if (placed != 0) {
         if (errno == EEXIST && !target.exists)
             return false;
         createError(path, errno);

@@ -669,6 +669,13 @@ Node nodeOf(const std::string& path) {
     return n;
 }
 
+// The owner, group and mode a file had before the save.
+void expectSameHandsAndMode(const Node& after, const Node& before) {
+    EXPECT_EQ(after.st.st_uid, before.st.st_uid) << "the file changed hands";
+    EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+    EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+}
+
 std::optional<std::string> attribute(const std::string& path, const char* name) {
     char value[4096];
     const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
@@ -754,9 +761,7 @@ Fixture ordinaryFile(const TempDir& dir, Saver saver) {
                 EXPECT_EQ(readFile(path), NewContent);
                 const Node after = nodeOf(path);
                 EXPECT_NE(after.st.st_ino, before.st.st_ino) << "not replaced by rename";
-                EXPECT_EQ(after.st.st_mode, before.st.st_mode);
-                EXPECT_EQ(after.st.st_uid, before.st.st_uid);
-                EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+                expectSameHandsAndMode(after, before);
                 EXPECT_EQ(entries(folder), std::vector<std::string>{"list.lst"});
             }};
 }
@@ -839,9 +844,7 @@ void expectRewrittenInPlace(const std::string& path, const Node& before) {
     const Node after = nodeOf(path);
     EXPECT_EQ(after.st.st_ino, before.st.st_ino) << "replaced";
     EXPECT_EQ(after.st.st_nlink, before.st.st_nlink);
-    EXPECT_EQ(after.st.st_uid, before.st.st_uid) << "the file changed hands";
-    EXPECT_EQ(after.st.st_gid, before.st.st_gid);
-    EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+    expectSameHandsAndMode(after, before);
 }
 
 Fixture anotherUsersFile(const TempDir& dir, Saver) {
@@ -882,9 +885,7 @@ Fixture aclAndAttributes(const TempDir& dir, Saver saver) {
                     << "the ACL is lost or the group gained rights";
                 EXPECT_EQ(attribute(path, "user.note"), "keep me");
                 const Node after = nodeOf(path);
-                EXPECT_EQ(after.st.st_mode, before.st.st_mode);
-                EXPECT_EQ(after.st.st_uid, before.st.st_uid) << "the file changed hands";
-                EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+                expectSameHandsAndMode(after, before);
                 // The owner's own save keeps all of it and still replaces the file whole.
                 if (saver == Saver::Me) {
                     EXPECT_NE(after.st.st_ino, before.st.st_ino) << "not replaced by rename";
