@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     UseHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    testsupport::UsePrivateSettings();
+    QTemporaryDir& settings = testsupport::UsePrivateSettings();
     const auto found = argc >= 3 ? Requests().find(argv[1]) : Requests().end();
     if (found == Requests().end() || argc < 2 + found->second.lists) {
         std::fprintf(stderr, "usage: %s OP FILE [FILE2]\n", argv[0]);
@@ -243,5 +243,6 @@ int main(int argc, char** argv) {
     else
         std::printf("%.6f\n", took.count());
     std::fflush(stdout);
+    settings.remove();
     std::_Exit(0); // the lists are not taken apart item by item
 }

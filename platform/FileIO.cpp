@@ -12,13 +12,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
 #include <pthread.h>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +37,11 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
     int get() const { return fd_; }
     void reset(int fd) {
         if (fd_ >= 0)
@@ -91,69 +100,124 @@ private:
     bool wasPending_ = false;
 };
 
-// The file a save writes: the path with its symbolic links followed to the name the last
-// one gives, and what stands there.
+// What stands at an open descriptor: for one opened with O_PATH | O_NOFOLLOW, the link itself.
+bool statOf(int fd, struct statx& st) {
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &st) == 0;
+}
+
+bool sameNode(const struct statx& a, const struct statx& b) {
+    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major &&
+           a.stx_dev_minor == b.stx_dev_minor;
+}
+
+// In a sticky folder that every user may write (as /tmp), what another user put there is
+// neither followed nor written: only what belongs to the saving user or to the folder's
+// owner. The kernel guards plain opens so (fs.protected_symlinks, protected_regular and
+// protected_fifos), but only where the system is set to, and never the links this code
+// follows itself.
+bool mayUse(const struct statx& folder, const struct statx& node) {
+    const bool shared = (folder.stx_mode & S_ISVTX) && (folder.stx_mode & S_IWOTH);
+    return !shared || node.stx_uid == ::geteuid() || node.stx_uid == folder.stx_uid;
+}
+
+// Where a save writes: the folder that holds the file, opened once, so that every later step
+// acts on that folder even when it is moved meanwhile; the file's name in it; and what stands
+// there, if anything.
 struct SaveTarget {
+    FileDescriptor folder{-1};
+    struct statx folderSt {};
     std::string name;
-    bool exists = false;
+    FileDescriptor node{-1}; // O_PATH, to what the name gave; none for a new file
     struct statx st {};
 
-    std::string folder() const {
-        const fs::path parent = fs::path(name).parent_path();
-        return parent.empty() ? std::string(".") : parent.string();
-    }
+    bool exists() const { return node.get() >= 0; }
 };
 
-// Follows links as opening the path would, but also through a dangling one: saving through
-// it creates the file it names. A loop gets the system's own error.
+// Adds the names of a path or a link's text to those still to walk, which are taken from the
+// back. A trailing "/" asks for a folder, which a last "." makes the walk insist on.
+void addNames(std::vector<std::string>& names, std::string_view text) {
+    if (!text.empty() && text.back() == '/')
+        names.emplace_back(".");
+    for (size_t end = text.size(); end > 0;) {
+        const size_t slash = text.rfind('/', end - 1);
+        const size_t begin = slash == std::string_view::npos ? 0 : slash + 1;
+        if (begin < end)
+            names.emplace_back(text.substr(begin, end - begin));
+        end = slash == std::string_view::npos ? 0 : slash;
+    }
+}
+
+int openFolder(bool root) {
+    return ::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Walks the path one name at a time from its first folder, each step relative to the folder
+// the last one opened, and follows symbolic links itself: through a dangling one too, as
+// saving through it creates the file it names. A link in a shared sticky folder that neither
+// the user nor the folder's owner made is refused; a loop gets the system's own error.
 SaveTarget resolveTarget(const std::string& path) {
     constexpr int MaxLinks = 40; // the kernel's limit
-    SaveTarget target{path};
-    for (int links = 0;; ++links) {
-        if (::statx(AT_FDCWD, target.name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS,
-                    &target.st) != 0) {
-            if (errno != ENOENT)
-                createError(path, errno);
+    SaveTarget target;
+    std::vector<std::string> names;
+    addNames(names, path);
+    target.folder.reset(openFolder(path.front() == '/'));
+    if (target.folder.get() < 0)
+        createError(path, errno);
+    for (int links = 0;;) {
+        std::string name = std::move(names.back());
+        names.pop_back();
+        FileDescriptor node(
+            ::openat(target.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct statx st {};
+        if (node.get() < 0 ? !(errno == ENOENT && names.empty()) : !statOf(node.get(), st))
+            createError(path, errno);
+        const bool link = node.get() >= 0 && S_ISLNK(st.stx_mode);
+        if (!link && !names.empty()) { // a folder on the way
+            if (!S_ISDIR(st.stx_mode))
+                createError(path, ENOTDIR);
+            target.folder = std::move(node);
+            continue;
+        }
+        if (!statOf(target.folder.get(), target.folderSt))
+            createError(path, errno);
+        if (!link) {
+            target.name = std::move(name);
+            target.node = std::move(node);
+            target.st = st;
             return target;
         }
-        if (!S_ISLNK(target.st.stx_mode)) {
-            target.exists = true;
-            return target;
-        }
-        if (links == MaxLinks)
+        if (++links > MaxLinks)
             createError(path, ELOOP);
+        if (!mayUse(target.folderSt, st))
+            createError(path, EACCES);
         char buffer[PATH_MAX];
-        const ssize_t n = ::readlink(target.name.c_str(), buffer, sizeof buffer);
+        const ssize_t n = ::readlinkat(node.get(), "", buffer, sizeof buffer);
         if (n < 0)
             createError(path, errno);
         if (static_cast<size_t>(n) == sizeof buffer)
             createError(path, ENAMETOOLONG);
-        const std::string link(buffer, static_cast<size_t>(n));
-        const size_t slash = target.name.rfind('/');
-        // A relative link is read from the folder the link is in.
-        target.name = (!link.empty() && link.front() == '/') || slash == std::string::npos
-                          ? link
-                          : target.name.substr(0, slash + 1) + link;
+        const std::string_view text(buffer, static_cast<size_t>(n));
+        // A relative link is read from the folder it is in, an absolute one from the root.
+        if (!text.empty() && text.front() == '/')
+            target.folder.reset(openFolder(true));
+        addNames(names, text);
     }
 }
 
 // Makes a name beside the target that no other file in the folder has and hands it to
 // make (which creates it exclusively), trying again on a clash. What make returns, or -1
-// with EEXIST after too many clashes; tempPath is left empty on failure.
+// with EEXIST after too many clashes; tempName is left empty on failure.
 template <typename Make>
-int withTemporaryName(const std::string& target, std::string& tempPath, Make make) {
-    const fs::path p(target);
+int withTemporaryName(const std::string& target, std::string& tempName, Make make) {
     static std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%012llx",
-                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        char name[256];
         // Kept short enough for the folder's name limit whatever the target's length.
-        const std::string base = p.filename().string().substr(0, 200);
-        const std::string name = (p.parent_path() / ("." + base + suffix + ".tmp")).string();
-        const int result = make(name.c_str());
+        std::snprintf(name, sizeof name, ".%.200s.%012llx.tmp", target.c_str(),
+                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        const int result = make(name);
         if (result >= 0) {
-            tempPath = name;
+            tempName = name;
             return result;
         }
         if (errno != EEXIST)
@@ -175,17 +239,17 @@ bool noUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-int linkUnnamed(int fd, const char* name) {
+int linkUnnamed(int fd, int folder, const char* name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+    return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW);
 }
 
 // Renames without replacing a file that took the name meanwhile, where the file system can
 // promise that.
-int renameNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+int renameNoReplace(int folder, const char* from, const char* to) {
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
         return 0;
-    return errno == EINVAL || errno == ENOSYS ? ::rename(from, to) : -1;
+    return errno == EINVAL || errno == ENOSYS ? ::renameat(folder, from, folder, to) : -1;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -202,8 +266,8 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // Makes a new name durable; a folder that cannot be synced changes nothing of the save.
-void syncFolder(const std::string& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void syncFolder(int folder) {
+    FileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
 }
@@ -228,17 +292,17 @@ template <typename Fill> std::optional<std::string> filled(Fill fill) {
 
 // A file's extended attributes by name (its ACL among them); nothing where one cannot be
 // read. A file system that keeps none gives none.
-template <typename List, typename Get>
-std::optional<std::map<std::string, std::string>> attributesOf(List list, Get get) {
-    const std::optional<std::string> names = filled(list);
+std::optional<std::map<std::string, std::string>> attributesOf(int fd) {
+    const std::optional<std::string> names = filled(
+        [fd](void* list, size_t size) { return ::flistxattr(fd, static_cast<char*>(list), size); });
     if (!names)
         return errno == ENOTSUP ? std::make_optional(std::map<std::string, std::string>{})
                                 : std::nullopt;
     std::map<std::string, std::string> attributes;
     for (size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
         const std::string name = names->c_str() + at;
-        std::optional<std::string> value =
-            filled([&](void* buffer, size_t size) { return get(name.c_str(), buffer, size); });
+        std::optional<std::string> value = filled(
+            [&](void* buffer, size_t size) { return ::fgetxattr(fd, name.c_str(), buffer, size); });
         if (!value)
             return std::nullopt;
         attributes.emplace(name, std::move(*value));
@@ -246,136 +310,183 @@ std::optional<std::map<std::string, std::string>> attributesOf(List list, Get ge
     return attributes;
 }
 
-// Gives the file fd exactly the extended attributes of the file at path: the ACL, which
-// also decides what the mode's group bits mean, and every other one this user may read.
-// False where one cannot be read, set or removed.
-bool copyAttributes(const std::string& path, int fd) {
-    const auto wanted = attributesOf(
-        [&](void* list, size_t size) {
-            return ::llistxattr(path.c_str(), static_cast<char*>(list), size);
-        },
-        [&](const char* name, void* value, size_t size) {
-            return ::lgetxattr(path.c_str(), name, value, size);
-        });
+// Gives the file to exactly the extended attributes of the file from: the ACL, which also
+// decides what the mode's group bits mean, and every other one this user may read. False
+// where one cannot be read, set or removed.
+bool copyAttributes(int from, int to) {
+    const auto wanted = attributesOf(from);
     // A new file may have been given some already (a folder's default ACL, a label).
-    const auto present = attributesOf(
-        [&](void* list, size_t size) { return ::flistxattr(fd, static_cast<char*>(list), size); },
-        [&](const char* name, void* value, size_t size) {
-            return ::fgetxattr(fd, name, value, size);
-        });
+    const auto present = attributesOf(to);
     if (!wanted || !present)
         return false;
     for (const auto& [name, value] : *present) {
-        if (!wanted->count(name) && ::fremovexattr(fd, name.c_str()) != 0)
+        if (!wanted->count(name) && ::fremovexattr(to, name.c_str()) != 0)
             return false;
     }
     for (const auto& [name, value] : *wanted) {
         const auto same = present->find(name);
         if ((same == present->end() || same->second != value) &&
-            ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
             return false;
     }
     return true;
 }
 
+// The file flags a user may set on a file of their own (chattr: no-dump, no-atime, compress
+// and the like). The others are the file system's own, or would stop any save (immutable,
+// append-only), or mean something only for folders.
+constexpr int UserFileFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL |
+                              FS_NOATIME_FL | FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL |
+                              FS_NOCOW_FL | FS_DAX_FL;
+
+// How asking for a file's flags fails on a file system that keeps none.
+bool keepsNoFlags(int error) {
+    return error == ENOTTY || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL ||
+           error == ENOSYS;
+}
+
+// Gives the file to the user's flags of the file from, keeping its own others (a new file's
+// extents, say). False where they cannot be read or set.
+bool copyFlags(int from, int to) {
+    int wanted = 0, present = 0;
+    if (::ioctl(from, FS_IOC_GETFLAGS, &wanted) != 0)
+        return keepsNoFlags(errno);
+    if (::ioctl(to, FS_IOC_GETFLAGS, &present) != 0)
+        return false;
+    int flags = (present & ~UserFileFlags) | (wanted & UserFileFlags);
+    return flags == present || (::ioctl(to, FS_IOC_SETFLAGS, &flags) == 0 &&
+                                ::ioctl(to, FS_IOC_GETFLAGS, &present) == 0 &&
+                                (present & UserFileFlags) == (wanted & UserFileFlags));
+}
+
+// Sets mode again where a write or a truncation dropped set-user-ID or set-group-ID bits, as
+// it does unless the writer may keep them; the owner may set them again. False unless the
+// file has mode now.
+bool restoreSetIdBits(int fd, mode_t mode) {
+    struct stat now {};
+    if ((mode & (S_ISUID | S_ISGID)) == 0 ||
+        (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode))
+        return true;
+    return ::fchmod(fd, mode) == 0 && ::fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode;
+}
+
 // The file a save writes whole before it takes the target's place: unnamed until then where
-// the file system allows, under a temporary name beside the target elsewhere.
+// the file system allows, under a temporary name beside the target elsewhere. It lives in
+// the target's folder, opened once.
 class StandIn {
 public:
-    StandIn() = default;
+    explicit StandIn(const SaveTarget& target) : target_(target) {}
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
     ~StandIn() { discard(); }
 
     int fd() const { return file_.get(); }
-    bool unnamed() const { return tempPath_.empty(); }
-    const std::string& tempPath() const { return tempPath_; }
+    bool unnamed() const { return tempName_.empty(); }
+    const std::string& tempName() const { return tempName_; }
 
-    /// Creates it in the target's folder with mode; false (errno set) when refused.
-    bool open(const SaveTarget& target, mode_t mode) {
+    /// Creates it with mode; false (errno set) when refused.
+    bool open(mode_t mode) {
+        const int folder = target_.folder.get();
         if (canNameUnnamedFiles()) {
-            file_.reset(::open(target.folder().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            file_.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
             if (file_.get() >= 0 || !noUnnamedFiles(errno))
                 return file_.get() >= 0;
         }
-        file_.reset(withTemporaryName(target.name, tempPath_, [mode](const char* name) {
-            return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        file_.reset(withTemporaryName(target_.name, tempName_, [folder, mode](const char* name) {
+            return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         }));
         return file_.get() >= 0;
     }
 
     /// Gives it a temporary name, so that a rename can put it in the old file's place:
     /// nothing replaces a file by an unnamed one.
-    bool name(const std::string& target) {
-        return withTemporaryName(target, tempPath_,
-                                 [this](const char* name) { return linkUnnamed(fd(), name); }) >= 0;
+    bool name() {
+        return withTemporaryName(target_.name, tempName_, [this](const char* name) {
+                   return linkUnnamed(fd(), target_.folder.get(), name);
+               }) >= 0;
     }
 
     /// It is the target now.
-    void named() { tempPath_.clear(); }
+    void named() { tempName_.clear(); }
 
     /// Removes every trace of it. A named one is emptied and unlinked while still open: FUSE
     /// file systems send the close on its way without waiting, and an unlink that overtakes
     /// it only hides the file, for good when the disk is too full to hide a full one.
     void discard() {
-        if (!tempPath_.empty() && file_.get() >= 0) {
+        if (!tempName_.empty() && file_.get() >= 0) {
             (void)::ftruncate(file_.get(), 0);
-            ::unlink(tempPath_.c_str());
+            ::unlinkat(target_.folder.get(), tempName_.c_str(), 0);
         }
-        tempPath_.clear();
+        tempName_.clear();
         file_.reset(-1);
     }
 
 private:
+    const SaveTarget& target_;
     FileDescriptor file_{-1};
-    std::string tempPath_;
+    std::string tempName_;
 };
 
 // Gives the stand-in everything of the old file but its content: owner, group, extended
-// attributes and ACL, mode. False where any of it cannot be kept.
-bool makeLike(const StandIn& standIn, const SaveTarget& old) {
-    const mode_t mode = old.st.stx_mode & 07777;
+// attributes and ACL, file flags, mode. False where any of it cannot be kept.
+bool makeLike(const StandIn& standIn, int old, const struct statx& st) {
+    const mode_t mode = st.stx_mode & 07777;
     struct stat now {};
     // fchown drops set-user-ID and set-group-ID bits, and fchmod may quietly refuse them.
-    return ::fchown(standIn.fd(), old.st.stx_uid, old.st.stx_gid) == 0 &&
-           copyAttributes(old.name, standIn.fd()) && ::fchmod(standIn.fd(), mode) == 0 &&
-           ::fstat(standIn.fd(), &now) == 0 && now.st_uid == old.st.stx_uid &&
-           now.st_gid == old.st.stx_gid && (now.st_mode & 07777) == mode;
+    return ::fchown(standIn.fd(), st.stx_uid, st.stx_gid) == 0 &&
+           copyAttributes(old, standIn.fd()) && copyFlags(old, standIn.fd()) &&
+           ::fchmod(standIn.fd(), mode) == 0 && ::fstat(standIn.fd(), &now) == 0 &&
+           now.st_uid == st.stx_uid && now.st_gid == st.stx_gid && (now.st_mode & 07777) == mode;
 }
 
 // How a save puts its bytes in place, decided once from what the target is.
 enum class SaveWay {
     Replace, // a stand-in takes the target's name: nothing of the old file is lost on failure
     InPlace, // the old file is emptied and written where it stands
+    Again,   // the name changed under the save: it is resolved anew
 };
 
 // A new file, or a regular file with one name that nothing is mounted on and whose owner,
-// group, ACL and attributes a stand-in takes, is replaced; anything else is rewritten in
-// place, as the save would never turn it into another file. Opens the stand-in for Replace.
+// group, ACL, attributes and flags a stand-in takes, is replaced; anything else is rewritten
+// in place, as the save would never turn it into another file. Opens the stand-in for
+// Replace.
 SaveWay chooseWay(const std::string& path, const SaveTarget& target, StandIn& standIn) {
-    if (!target.exists) {
+    if (!target.exists()) {
         // 0666 lets the kernel apply the umask or the folder's default ACL, as any create does.
-        if (!standIn.open(target, 0666))
+        if (!standIn.open(0666))
             createError(path, errno);
         return SaveWay::Replace;
     }
     const auto& st = target.st;
     if (S_ISDIR(st.stx_mode))
         createError(path, EISDIR);
+    if ((S_ISREG(st.stx_mode) || S_ISFIFO(st.stx_mode)) && !mayUse(target.folderSt, st))
+        createError(path, EACCES);
     const bool mountedOn = st.stx_attributes_mask & st.stx_attributes & STATX_ATTR_MOUNT_ROOT;
     if (!S_ISREG(st.stx_mode) || st.stx_nlink != 1 || mountedOn)
         return SaveWay::InPlace;
+    const int folder = target.folder.get();
+    const char* name = target.name.c_str();
     // Renaming would replace a file we may not write; refuse as opening it would.
-    if (::faccessat(AT_FDCWD, target.name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(folder, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         createError(path, errno);
+    // Its attributes and flags are read through a descriptor of its own, which must be the
+    // file the name gave; one that cannot be read is rewritten in place.
+    FileDescriptor old(
+        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct statx now {};
+    if (old.get() < 0)
+        return errno == ELOOP || errno == ENOENT ? SaveWay::Again : SaveWay::InPlace;
+    if (!statOf(old.get(), now) || !sameNode(now, st))
+        return SaveWay::Again;
     // Private until it is like the old file.
-    if (!standIn.open(target, 0600)) {
+    if (!standIn.open(0600)) {
         // A folder that takes no new file still lets a writable file be rewritten.
         if (errno == EACCES || errno == EPERM)
             return SaveWay::InPlace;
         createError(path, errno);
     }
-    if (makeLike(standIn, target))
+    if (makeLike(standIn, old.get(), st))
         return SaveWay::Replace;
     standIn.discard();
     return SaveWay::InPlace;
@@ -385,55 +496,80 @@ SaveWay chooseWay(const std::string& path, const SaveTarget& target, StandIn& st
 // linked, an old file is renamed over. False when a file took the new name meanwhile.
 bool replaceWith(StandIn& standIn, const std::string& path, const SaveTarget& target,
                  std::string_view bytes) {
-    if (!writeAll(standIn.fd(), bytes) || ::fsync(standIn.fd()) != 0) {
+    if (!writeAll(standIn.fd(), bytes)) {
+        standIn.discard();
+        throw EWriteError("Stream write error");
+    }
+    if (target.exists() && !restoreSetIdBits(standIn.fd(), target.st.stx_mode & 07777)) {
+        const int error = errno;
+        standIn.discard();
+        createError(path, error);
+    }
+    if (::fsync(standIn.fd()) != 0) {
         standIn.discard();
         throw EWriteError("Stream write error");
     }
     // fsync has reported every write error, so the file stays open until it is named.
+    const int folder = target.folder.get();
     const char* name = target.name.c_str();
     int placed;
-    if (standIn.unnamed() && !target.exists) {
-        placed = linkUnnamed(standIn.fd(), name);
+    if (standIn.unnamed() && !target.exists()) {
+        placed = linkUnnamed(standIn.fd(), folder, name);
     } else {
         // Nothing replaces a file by an unnamed one: a name that lives from this link to the
         // rename right after it is the shortest window there is.
-        if (standIn.unnamed() && !standIn.name(target.name))
+        if (standIn.unnamed() && !standIn.name())
             createError(path, errno);
-        const char* from = standIn.tempPath().c_str();
-        placed = target.exists ? ::rename(from, name) : renameNoReplace(from, name);
+        const char* from = standIn.tempName().c_str();
+        placed = target.exists() ? ::renameat(folder, from, folder, name)
+                                 : renameNoReplace(folder, from, name);
     }
     if (placed != 0) {
-        if (errno == EEXIST && !target.exists)
+        if (errno == EEXIST && !target.exists())
             return false;
         createError(path, errno);
     }
     standIn.named();
-    syncFolder(target.folder());
+    syncFolder(folder);
     return true;
 }
 
 // Rewrites the target where it stands: emptied, then written. A failure half-way leaves it
-// short. A named pipe or a device takes the bytes and stays what it is.
-void rewriteInPlace(const std::string& path, const SaveTarget& target, std::string_view bytes) {
-    // Non-blocking, so that a named pipe that no one reads refuses at once instead of hanging.
-    FileDescriptor file(
-        ::open(target.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+// short. A named pipe or a device takes the bytes and stays what it is. False when the name
+// gives another file than it did.
+bool rewriteInPlace(const std::string& path, const SaveTarget& target, std::string_view bytes) {
+    // Non-blocking, so that a named pipe that no one reads refuses at once instead of hanging;
+    // not truncated until it is known to be the file the name gave.
+    FileDescriptor file(::openat(target.folder.get(), target.name.c_str(),
+                                 O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno == ENXIO && S_ISFIFO(target.st.stx_mode))
             createError(path, "No program reads from the named pipe");
+        if (errno == ELOOP || errno == ENOENT)
+            return false;
         createError(path, errno);
     }
+    struct statx now {};
+    if (!statOf(file.get(), now) || !sameNode(now, target.st))
+        return false;
     ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
-    struct stat st {};
-    const bool regular = ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = S_ISREG(now.stx_mode);
+    if (regular && ::ftruncate(file.get(), 0) != 0)
+        createError(path, errno);
     bool written;
     {
         // A reader that goes away mid-save ends the save, not the program.
         const BrokenPipeAside aside;
-        written = writeAll(file.get(), bytes) && (!regular || ::fsync(file.get()) == 0);
+        written = writeAll(file.get(), bytes);
+    }
+    if (written && regular) {
+        // Only the owner gets the set-ID bits back; another user's file keeps what is left.
+        (void)restoreSetIdBits(file.get(), target.st.stx_mode & 07777);
+        written = ::fsync(file.get()) == 0;
     }
     if (!file.close() || !written)
         throw EWriteError("Stream write error");
+    return true;
 }
 
 } // namespace
@@ -510,16 +646,23 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         createError(path, ENOENT);
     if (path.find('\0') != std::string::npos)
         createError(path, EINVAL);
-    // A new name that another program takes while the save writes is decided on anew.
+    // A name that another program takes, or that changes kind, while the save works on it is
+    // resolved anew.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const SaveTarget target = resolveTarget(path);
-        StandIn standIn;
-        if (chooseWay(path, target, standIn) == SaveWay::InPlace) {
-            rewriteInPlace(path, target, bytes);
-            return;
+        StandIn standIn(target);
+        switch (chooseWay(path, target, standIn)) {
+        case SaveWay::InPlace:
+            if (rewriteInPlace(path, target, bytes))
+                return;
+            break;
+        case SaveWay::Replace:
+            if (replaceWith(standIn, path, target, bytes))
+                return;
+            break;
+        case SaveWay::Again:
+            break;
         }
-        if (replaceWith(standIn, path, target, bytes))
-            return;
     }
     createError(path, EEXIST);
 }

@@ -26,16 +26,25 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 void ReadExistingFile(const std::string& path, std::string& bytes);
 
 /// Writes bytes as the whole content of the file at path, creating it when missing; symbolic
-/// links are followed to the file they name, which a dangling link creates.
-/// A new file, or a regular file with one name whose owner, group, ACL and extended
-/// attributes the save can give a new file, is replaced: the bytes go to a file in the same
-/// folder, unnamed until complete where the file system allows, flushed to disk and linked
-/// or renamed into place, so that a failed or killed save leaves the old file whole and no
-/// other file behind. A new file gets the rights any create gives (umask, the folder's
-/// default ACL). Any other target (hard-linked, another user's, a named pipe or device, a file
-/// mounted on, a file in a folder that takes no new file) is emptied and written where it
-/// stands, so a failure half-way leaves it short.
+/// links are followed to the file they name, which a dangling link creates. In a sticky
+/// folder that every user may write (as /tmp), a link, file or named pipe that belongs to
+/// neither the user nor the folder's owner is refused, whatever the system's own settings.
+/// The folder that holds the file is opened once, so a folder moved meanwhile misdirects
+/// nothing.
+/// A new file, or a regular file with one name whose owner, group, ACL, extended attributes
+/// and file flags the save can give a new file, is replaced: the bytes go to a file in the
+/// same folder, unnamed until complete where the file system allows, flushed to disk and
+/// linked or renamed into place, so that a failed save leaves the old file whole and no other
+/// file behind. A save killed in the instant between naming the complete new file and
+/// renaming it over the old one leaves it beside the old one as ".NAME.<hex>.tmp"; where the
+/// file system makes no unnamed files, a killed save may leave that name, holding part of the
+/// new file, at any time during the write. A new file gets the rights any create gives
+/// (umask, the folder's default ACL); a replaced one keeps its mode, set-ID bits too. Any
+/// other target (hard-linked, another user's, a named pipe or device, a file mounted on, a
+/// file in a folder that takes no new file) is emptied and written where it stands, so a
+/// failure half-way leaves it short; its owner's save keeps its set-ID bits.
 /// EFCreateError "Cannot create file "%s". %s" (full path, system reason) when the file
 /// cannot be created, opened or replaced (a link loop among the reasons, a named pipe that
-/// no program reads), EWriteError "Stream write error" when the write stops short.
+/// no program reads, a name another user planted), EWriteError "Stream write error" when the
+/// write stops short.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 #include <future>
 #include <linux/audit.h>
 #include <linux/filter.h>
+#include <linux/fs.h>
 #include <linux/seccomp.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -31,6 +34,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -1035,6 +1039,211 @@ Fixture fileMountedOn(const TempDir& dir, Saver) {
         }};
 }
 
+// ---- Shared sticky folders: what another user planted is neither followed nor written ----
+
+// A folder like /tmp (sticky, root's, every user may write it) beside root's private folder
+// with a secret in it.
+struct SharedFolder {
+    std::string shared, hidden, secret;
+};
+
+SharedFolder sharedFolder(const TempDir& dir) {
+    SharedFolder f{dir.file("shared"), dir.file("private"), dir.file("private/secret.lst")};
+    fs::create_directory(f.shared);
+    chmod(f.shared.c_str(), 01777);
+    fs::create_directory(f.hidden);
+    chmod(f.hidden.c_str(), 0700);
+    writeFile(f.secret, "secret");
+    chmod(f.secret.c_str(), 0600);
+    return f;
+}
+
+// Gives what lies at path to nobody, as though nobody had put it there; false unless the
+// suite runs as root (and so is another user than nobody).
+bool plantedByNobody(const std::string& path) {
+    return geteuid() == 0 && lchown(path.c_str(), NobodyId, NobodyId) == 0;
+}
+
+const char* const NoPlanting = "only a suite run as root can plant another user's files";
+
+// The secret and the shared folder are as they were, and nothing new is in the private one.
+void expectNothingChanged(const SharedFolder& f, const std::vector<std::string>& shared) {
+    EXPECT_EQ(readFile(f.secret), "secret") << "the planted name sent the save elsewhere";
+    EXPECT_EQ(entries(f.hidden), std::vector<std::string>{"secret.lst"});
+    EXPECT_EQ(entries(f.shared), shared);
+}
+
+// shared/list.lst -> private/secret.lst, or private/planted.lst that is not there, or
+// shared/folder -> private with the save aimed at shared/folder/list.lst.
+template <bool Dangling> Fixture plantedLink(const TempDir& dir, Saver) {
+    const SharedFolder f = sharedFolder(dir);
+    const std::string path = f.shared + "/list.lst";
+    const std::string aim = Dangling ? f.hidden + "/planted.lst" : f.secret;
+    fs::create_symlink(aim, path);
+    if (!plantedByNobody(path))
+        return Fixture::skipped(NoPlanting);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, cannotCreate(path, "Permission denied"));
+                EXPECT_EQ(fs::read_symlink(path), aim);
+                expectNothingChanged(f, {"list.lst"});
+            }};
+}
+
+Fixture plantedLinkToAFolder(const TempDir& dir, Saver) {
+    const SharedFolder f = sharedFolder(dir);
+    fs::create_symlink(f.hidden, f.shared + "/folder");
+    if (!plantedByNobody(f.shared + "/folder"))
+        return Fixture::skipped(NoPlanting);
+    const std::string path = f.shared + "/folder/list.lst";
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, cannotCreate(path, "Permission denied"));
+                expectNothingChanged(f, {"folder"});
+            }};
+}
+
+// nobody's own file or named pipe under the name root saves to.
+template <mode_t Kind> Fixture plantedNode(const TempDir& dir, Saver) {
+    const SharedFolder f = sharedFolder(dir);
+    const std::string path = f.shared + "/list.lst";
+    if (Kind == S_IFIFO)
+        mkfifo(path.c_str(), 0666);
+    else
+        writeFile(path, "planted");
+    chmod(path.c_str(), 0666);
+    if (!plantedByNobody(path))
+        return Fixture::skipped(NoPlanting);
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, cannotCreate(path, "Permission denied"));
+                const Node after = nodeOf(path);
+                EXPECT_EQ(after.st.st_ino, before.st.st_ino);
+                expectSameHandsAndMode(after, before);
+                if (Kind != S_IFIFO) {
+                    EXPECT_EQ(readFile(path), "planted") << "the planter can read root's list";
+                }
+                expectNothingChanged(f, {"list.lst"});
+            }};
+}
+
+// What the saving user or the folder's owner put there is used as anywhere else: root's
+// own link in the shared folder, nobody's own link saved by nobody, a link nobody put in a
+// folder that has no sticky bit.
+enum class LinkIn { StickyFolder, OpenFolder };
+
+template <LinkIn Where> Fixture trustedLink(const TempDir& dir, Saver saver) {
+    const SharedFolder f = sharedFolder(dir);
+    const std::string folder = Where == LinkIn::StickyFolder ? f.shared : openFolder(dir);
+    const std::string path = folder + "/list.lst";
+    std::string aim = f.secret;
+    if (saver == Saver::Nobody) {
+        aim = openFolder(dir) + "/own.lst";
+        writeFile(aim, "old");
+        chown(aim.c_str(), NobodyId, NobodyId);
+    }
+    fs::create_symlink(aim, path);
+    const bool mine = saver == Saver::Me && Where == LinkIn::StickyFolder;
+    if (!mine && !plantedByNobody(path))
+        return Fixture::skipped(NoPlanting);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(aim), NewContent);
+                EXPECT_EQ(fs::read_symlink(path), aim);
+            }};
+}
+
+// root's 0666 file in root's shared folder, saved by nobody: the folder's owner is trusted.
+Fixture folderOwnersFile(const TempDir& dir, Saver) {
+    const SharedFolder f = sharedFolder(dir);
+    const std::string path = f.shared + "/list.lst";
+    writeFile(path, "old");
+    chmod(path.c_str(), 0666);
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                expectRewrittenInPlace(path, before);
+            }};
+}
+
+// ---- Set-ID bits and file flags ----
+
+// nobody's own program file with set-ID bits, with one name or two: a write drops the bits
+// where the writer may not keep them, and the owner's save sets them again.
+template <mode_t Mode, int Names> Fixture setIdFile(const TempDir& dir, Saver) {
+    const std::string folder = openFolder(dir);
+    const std::string path = folder + "/prog.lst";
+    writeFile(path, "old");
+    if (chown(path.c_str(), NobodyId, NobodyId) != 0)
+        return Fixture::skipped("only a suite run as root can give a file to another user");
+    chmod(path.c_str(), Mode); // after chown, which drops the bits
+    if (Names == 2)
+        fs::create_hard_link(path, folder + "/other.lst");
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(path), NewContent);
+                const Node after = nodeOf(path);
+                EXPECT_EQ(after.st.st_mode & 07777, Mode) << "the set-ID bits are lost";
+                expectSameHandsAndMode(after, before);
+                if (Names == 2) {
+                    EXPECT_EQ(after.st.st_ino, before.st.st_ino) << "the names parted";
+                    EXPECT_EQ(readFile(folder + "/other.lst"), NewContent);
+                } else {
+                    EXPECT_NE(after.st.st_ino, before.st.st_ino) << "not replaced by rename";
+                }
+            }};
+}
+
+// Another user's set-ID file that nobody may write: rewritten in place, and the system takes
+// the bits, which only the owner may set again; the save itself succeeds.
+Fixture anotherUsersSetIdFile(const TempDir& dir, Saver) {
+    const std::string folder = openFolder(dir);
+    const std::string path = folder + "/prog.lst";
+    writeFile(path, "old");
+    if (chown(path.c_str(), 1001, 1002) != 0)
+        return Fixture::skipped("only a suite run as root can give a file to another user");
+    chmod(path.c_str(), 04777);
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(path), NewContent);
+                const Node after = nodeOf(path);
+                EXPECT_EQ(after.st.st_ino, before.st.st_ino) << "replaced";
+                EXPECT_EQ(after.st.st_uid, before.st.st_uid) << "the file changed hands";
+                EXPECT_EQ(after.st.st_mode & 0777, 0777u);
+            }};
+}
+
+int fileFlags(const std::string& path) {
+    int flags = -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = -1;
+    if (fd >= 0)
+        close(fd);
+    return flags;
+}
+
+// chattr +dA: no-dump and no-atime stay on the file a save puts in the old one's place.
+Fixture fileWithFlags(const TempDir& dir, Saver) {
+    const std::string folder = openFolder(dir);
+    const std::string path = folder + "/list.lst";
+    writeFile(path, "old");
+    constexpr int Kept = FS_NODUMP_FL | FS_NOATIME_FL;
+    const int fd = open(path.c_str(), O_RDONLY);
+    int flags = fileFlags(path) | Kept;
+    const bool set = fd >= 0 && fileFlags(path) >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    if (!set)
+        return Fixture::skipped("the file system here keeps no file flags (chattr)");
+    const Node before = nodeOf(path);
+    return {path, [=](const std::string& outcome) {
+                EXPECT_EQ(outcome, "saved");
+                EXPECT_EQ(readFile(path), NewContent);
+                EXPECT_EQ(fileFlags(path) & Kept, Kept) << "no-dump or no-atime is lost";
+                EXPECT_NE(nodeOf(path).st.st_ino, before.st.st_ino) << "not replaced by rename";
+            }};
+}
+
 std::string saveAs(Saver saver, const TempDir& dir, const std::string& path,
                    const std::string& bytes) {
     const auto save = [&] {
@@ -1077,6 +1286,23 @@ const KeepRow keepRows[] = {
     {"NewFileLeavesTheUmaskAlone", Saver::MeWithUmaskLocked, newFileUnderTheUmask},
     {"FailedSavesOnAFullFuseDiskLeaveNothing", Saver::Me, fullFuseDisk},
     {"FileMountedOnIsWrittenThrough", Saver::Me, fileMountedOn},
+    {"PlantedLinkInAStickyFolderIsNotFollowed", Saver::Me, plantedLink<false>},
+    {"PlantedDanglingLinkInAStickyFolderCreatesNothing", Saver::Me, plantedLink<true>},
+    {"PlantedLinkToAFolderIsNotFollowed", Saver::Me, plantedLinkToAFolder},
+    {"PlantedFileInAStickyFolderIsNotWritten", Saver::Me, plantedNode<S_IFREG>},
+    {"PlantedNamedPipeInAStickyFolderIsNotWritten", Saver::Me, plantedNode<S_IFIFO>},
+    {"OwnLinkInAStickyFolderIsFollowed", Saver::Me, trustedLink<LinkIn::StickyFolder>},
+    {"UsersOwnLinkInAStickyFolderIsFollowed", Saver::Nobody, trustedLink<LinkIn::StickyFolder>},
+    {"LinkInAFolderWithoutTheStickyBitIsFollowed", Saver::Me, trustedLink<LinkIn::OpenFolder>},
+    {"FolderOwnersFileInAStickyFolderIsWritten", Saver::Nobody, folderOwnersFile},
+    {"OwnersSetUserIdFileKeepsItsMode", Saver::Nobody, setIdFile<04755, 1>},
+    {"OwnersSetGroupIdFileKeepsItsMode", Saver::Nobody, setIdFile<02755, 1>},
+    {"OwnersSetUserAndGroupIdFileKeepsItsMode", Saver::Nobody, setIdFile<06755, 1>},
+    {"OwnersHardLinkedSetUserIdFileKeepsItsMode", Saver::Nobody, setIdFile<04755, 2>},
+    {"OwnersHardLinkedSetGroupIdFileKeepsItsMode", Saver::Nobody, setIdFile<02755, 2>},
+    {"OwnersHardLinkedSetUserAndGroupIdFileKeepsItsMode", Saver::Nobody, setIdFile<06755, 2>},
+    {"AnotherUsersSetIdFileIsSavedInPlace", Saver::Nobody, anotherUsersSetIdFile},
+    {"FileFlagsAreKept", Saver::Me, fileWithFlags},
 };
 
 // The row's name in the test's output, not its bytes.
@@ -1109,3 +1335,66 @@ INSTANTIATE_TEST_SUITE_P(Saves, WhatASaveKeeps, testing::ValuesIn(keepRows),
                          [](const testing::TestParamInfo<KeepRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Another program swaps the target's folder with a second one throughout 100 saves: each save
+// lands whole in one of the two, or fails with a clear error, and neither folder is left with
+// a stand-in.
+TEST(WriteFileAtomically, FolderSwappedMidSaveMisdirectsNothing) {
+    struct Route {
+        int refusal; // 0: unnamed temporary files; else the named ones
+        const char* name;
+    } routes[] = {
+        {0, "unnamed temporary"},
+        {EOPNOTSUPP, "named temporary"},
+    };
+    for (const Route& route : routes) {
+        TempDir dir;
+        const std::string a = dir.file("a"), b = dir.file("b");
+        fs::create_directory(a);
+        fs::create_directory(b);
+        writeFile(a + "/list.lst", "old a");
+        writeFile(b + "/list.lst", "old b");
+        const auto content = [](int save) {
+            return std::string(256 << 10, static_cast<char>('a' + save % 26)) +
+                   std::to_string(save);
+        };
+        const std::optional<std::string> outcome = testsupport::runInChild([&] {
+            if (route.refusal != 0 && !refuseUnnamedFiles(route.refusal, dir.path()))
+                return std::string("skip");
+            std::atomic<bool> done{false};
+            std::atomic<int> swaps{0};
+            std::thread swapper([&] {
+                while (!done) {
+                    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+                        ++swaps;
+                }
+            });
+            std::string seen;
+            for (int save = 0; save < 100; ++save) {
+                try {
+                    WriteFileAtomically(a + "/list.lst", content(save));
+                } catch (const Exception& e) {
+                    if (e.Message().rfind("Cannot create file \"" + a + "/list.lst\". ", 0) != 0)
+                        seen += e.Message() + "\n";
+                }
+            }
+            done = true;
+            swapper.join();
+            return swaps < 100 ? std::string("too few swaps") : seen;
+        });
+        ASSERT_TRUE(outcome) << route.name;
+        if (*outcome == "skip")
+            GTEST_SKIP() << "cannot keep O_TMPFILE from this process here";
+        EXPECT_EQ(*outcome, "") << route.name;
+        for (const std::string& folder : {a, b}) {
+            EXPECT_EQ(entries(folder), std::vector<std::string>{"list.lst"})
+                << route.name << ": a stand-in is left in " << folder;
+            const std::string now = readFile(folder + "/list.lst");
+            bool whole = now == "old a" || now == "old b";
+            for (int save = 0; save < 100 && !whole; ++save)
+                whole = now == content(save);
+            EXPECT_TRUE(whole) << route.name << ": " << folder << " holds " << now.size()
+                               << " bytes of no save";
+        }
+    }
+}

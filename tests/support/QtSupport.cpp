@@ -63,9 +63,10 @@ void TypeText(QWidget& window, const QString& text) {
         QTest::keyClick(handle, c.toLatin1());
 }
 
-void UsePrivateSettings() {
+QTemporaryDir& UsePrivateSettings() {
     static QTemporaryDir folder;
     qputenv("QUORV_SETTINGS_FILE", QDir(folder.path()).filePath("Quorvane.ini").toUtf8());
+    return folder;
 }
 
 } // namespace testsupport

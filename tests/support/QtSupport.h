@@ -64,8 +64,10 @@ void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 /// Types text into window key by key, as PressKey delivers each key.
 void TypeText(QWidget& window, const QString& text);
 
-/// Points the program's settings at a file in a fresh folder for the rest of the run.
-void UsePrivateSettings();
+/// Points the program's settings at a file in a fresh folder for the rest of the run, and
+/// answers the folder: a program that ends without running its static destructors
+/// (std::_Exit) removes it itself.
+QTemporaryDir& UsePrivateSettings();
 
 } // namespace testsupport
 
