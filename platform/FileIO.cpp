@@ -310,9 +310,9 @@ std::optional<std::map<std::string, std::string>> attributesOf(int fd) {
     return attributes;
 }
 
-// Gives the file to exactly the extended attributes of the file from: the ACL, which also
-// decides what the mode's group bits mean, and every other one this user may read. False
-// where one cannot be read, set or removed.
+// Gives the file open as to exactly the extended attributes of the one open as from: the
+// ACL, which also decides what the mode's group bits mean, and every other one this user may
+// read. False where one cannot be read, set or removed.
 bool copyAttributes(int from, int to) {
     const auto wanted = attributesOf(from);
     // A new file may have been given some already (a folder's default ACL, a label).
@@ -345,8 +345,8 @@ bool keepsNoFlags(int error) {
            error == ENOSYS;
 }
 
-// Gives the file to the user's flags of the file from, keeping its own others (a new file's
-// extents, say). False where they cannot be read or set.
+// Gives the file open as to the user's flags of the one open as from, and keeps its own
+// others (a new file's extents, say). False where they cannot be read or set.
 bool copyFlags(int from, int to) {
     int wanted = 0, present = 0;
     if (::ioctl(from, FS_IOC_GETFLAGS, &wanted) != 0)
@@ -367,7 +367,10 @@ bool restoreSetIdBits(int fd, mode_t mode) {
     if ((mode & (S_ISUID | S_ISGID)) == 0 ||
         (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode))
         return true;
-    return ::fchmod(fd, mode) == 0 && ::fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode;
+    if (::fchmod(fd, mode) != 0 || ::fstat(fd, &now) != 0)
+        return false;
+    errno = EPERM;
+    return (now.st_mode & 07777) == mode;
 }
 
 // The file a save writes whole before it takes the target's place: unnamed until then where
