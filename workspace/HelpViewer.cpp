@@ -70,6 +70,22 @@ QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
     return *bytes;
 }
 
+void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+    // A followed link stays selected, and the history would keep that selection with the
+    // page: Back and Forward would then scroll to the link instead of to where the page was
+    // shown. Dropped here, the page keeps its scroll position alone.
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        const int left = horizontalScrollBar()->value();
+        const int top = verticalScrollBar()->value();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+        horizontalScrollBar()->setValue(left);
+        verticalScrollBar()->setValue(top);
+    }
+    QTextBrowser::doSetSource(name, type);
+}
+
 THelpViewer::THelpViewer(QWidget* owner) : QMainWindow(owner, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(ViewerTitle);

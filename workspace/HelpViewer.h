@@ -31,6 +31,9 @@ public:
     const THelpFile* File = nullptr;
     QString FileName;      // the help file's path, for the "not found" page
     bool NotFound = false; // the page shown is the "not found" page
+
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 };
 
 class THelpViewer : public QMainWindow {

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <string_view>
 #include <vector>
 
 TStringList RecentFiles;
@@ -93,6 +94,15 @@ int PrimaryScreenHeight() {
 
 QString Number(int value) {
     return QString::number(value);
+}
+
+// A list box lays a row's whole text out, and a line of millions of characters is beyond
+// it: the row would be blank or misplaced. The preview shows an item's beginning, as much as
+// a card as wide as a large screen shows, and marks the cut as the box marks an elided row.
+QString PreviewLine(std::string_view item) {
+    if (item.size() <= TForm1::MaxPreviewChars)
+        return AnsiToQString(item);
+    return AnsiToQString(item.substr(0, TForm1::MaxPreviewChars)) + QChar(0x2026); // the ellipsis
 }
 
 } // namespace
@@ -419,7 +429,7 @@ void TForm1::RefreshList(int n) {
     QListWidget* preview = list.ListBox;
     preview->clear();
     for (int i = 0; i < count && i < MaxPreviewItems; ++i)
-        preview->addItem(AnsiToQString(list.Items[i]));
+        preview->addItem(PreviewLine(list.Items[i]));
     if (count == 0)
         preview->addItem(QStringLiteral("empty"));
     else if (count > MaxPreviewItems)

@@ -75,6 +75,7 @@ class TForm1 : public QMainWindow {
 public:
     static constexpr int ListCount = TWorkspace::ListCount;
     static constexpr int MaxPreviewItems = 100;
+    static constexpr size_t MaxPreviewChars = 500; // of an item, in its preview row
     static constexpr int CardPitch = 90;
     static constexpr int CardHeight = 82;
     static constexpr int LargeWidth = 960; // the start-up size on a display over 750 high

@@ -178,7 +178,15 @@ void TForm1::Button2Click(QObject*) {
 }
 
 void TForm1::FindDialog1Find(QObject*) {
+    QTreeWidgetItem* const before = SelectedNode(TreeView1);
     FindTreeNode(TreeView1, FindDialog1->FindText());
+    QTreeWidgetItem* const found = SelectedNode(TreeView1);
+    if (!found || found == before)
+        return;
+    // Revealed, yet perhaps under the find window, which stays where it opened.
+    const QRect row = TreeView1->visualItemRect(found);
+    FindDialog1->Uncover(QRect(TreeView1->viewport()->mapToGlobal(row.topLeft()), row.size()),
+                         *TreeView1);
 }
 
 void TForm1::LoadCustomOperations() {

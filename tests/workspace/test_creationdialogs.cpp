@@ -302,6 +302,17 @@ private slots:
         QTest::newRow("within the limits, typed at the bottom limit, the down arrow")
             << 0 << "5"
             << "down arrow" << 4;
+        // At a limit the position stays, and the edit shows it instead of the typed text.
+        QTest::newRow("past the limit, at the top limit, Up") << 10000 << "20000"
+                                                              << "Up" << 10000;
+        QTest::newRow("past the limit, at the top limit, the up arrow") << 10000 << "20000"
+                                                                        << "up arrow" << 10000;
+        QTest::newRow("past the limit, below the top limit, Up") << 9999 << "20000"
+                                                                 << "Up" << 10000;
+        QTest::newRow("negative, at the bottom limit, Down") << 0 << "-5"
+                                                             << "Down" << 0;
+        QTest::newRow("negative, at the bottom limit, the down arrow") << 0 << "-5"
+                                                                       << "down arrow" << 0;
     }
     void arrowsStepFromTheLastValidPosition() {
         QFETCH(int, from);

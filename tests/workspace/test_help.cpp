@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -360,6 +361,28 @@ private slots:
         QCOMPARE(HelpViewer->Browser->source().toString(),
                  QStringLiteral("help:/tree-of-operations.htm#4"));
         const int top = AnchorTop("4");
+        QVERIFY2(top >= 0 && top < 40, qPrintable(QString::number(top)));
+    }
+
+    // Back and Forward show a page as it was left or reached: Forward after an anchor's link
+    // comes back to the anchor, not to the link that led there.
+    void backAndForwardComeBackToAnAnchorOnTheSamePage() {
+        form->Help2->trigger();
+        HelpViewer->resize(640, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(HelpViewer));
+        QTreeWidgetItem* tree = ContentsEntry("The tree of operations");
+        QTest::mouseClick(HelpViewer->Contents->viewport(), Qt::LeftButton, {},
+                          HelpViewer->Contents->visualItemRect(tree).center());
+        QCOMPARE(Page(), QStringLiteral("tree-of-operations.htm"));
+        ClickOnText(QStringLiteral("Operations with 1 list"));
+        QCOMPARE(HelpViewer->Browser->source().fragment(), QStringLiteral("3"));
+        auto* tools = HelpViewer->findChild<QToolBar*>(QStringLiteral("Navigation"));
+        QTest::mouseClick(tools->widgetForAction(HelpViewer->BackAction), Qt::LeftButton);
+        QCOMPARE(HelpViewer->Browser->source().fragment(), QString());
+        QCOMPARE(HelpViewer->Browser->verticalScrollBar()->value(), 0);
+        QTest::mouseClick(tools->widgetForAction(HelpViewer->ForwardAction), Qt::LeftButton);
+        QCOMPARE(HelpViewer->Browser->source().fragment(), QStringLiteral("3"));
+        const int top = AnchorTop("3");
         QVERIFY2(top >= 0 && top < 40, qPrintable(QString::number(top)));
     }
 

@@ -12,6 +12,8 @@
 #include "SysUtils.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -333,6 +335,30 @@ private slots:
         const QListWidgetItem* top = preview->itemAt(QPoint(5, 2));
         QVERIFY(top);
         QCOMPARE(top->text(), QStringLiteral("50"));
+    }
+
+    // An item of millions of characters is more than a list box can lay out in one line: the
+    // preview shows its beginning in the top row, while the list keeps the whole item.
+    void aVeryLongItemShowsItsBeginningInTheTopRow() {
+        ShowActive();
+        const std::string item = "Beginning " + std::string(10'000'000 - 10, '7');
+        QGuiApplication::clipboard()->setText(AnsiToQString(item));
+        QTest::mouseClick(form->ToolButton7, Qt::LeftButton); // Paste
+        QCOMPARE(form->Lists[1]->Items.Count(), 1);
+        QCOMPARE(form->Lists[1]->Items[0].size(), item.size());
+        QCOMPARE(form->Lists[1]->Labels[0]->text(), QStringLiteral("List #1 - 1 items"));
+
+        QListWidget* preview = form->Lists[1]->ListBox;
+        QCOMPARE(preview->count(), 1);
+        const QListWidgetItem* top = preview->itemAt(QPoint(5, 2));
+        QVERIFY(top);
+        const QRect row = preview->visualItemRect(top);
+        QVERIFY2(row.top() >= 0 && row.top() < 4, qPrintable(QString::number(row.top())));
+        QVERIFY(row.height() < preview->viewport()->height());
+        QVERIFY(!preview->verticalScrollBar()->isVisible());
+        QVERIFY(top->text().startsWith(QStringLiteral("Beginning 777")));
+        QVERIFY(top->text().size() < 1000);
+        QVERIFY(top->text().endsWith(QChar(0x2026))); // the cut shows
     }
 
     void selectingTheCurrentListChangesNothing() {

@@ -428,6 +428,44 @@ private slots:
         }
     }
 
+    // The find window stays where it opened while the main window grows under it; a node it
+    // would cover when found moves it clear of the tree again, and only then.
+    void findNextMovesTheFindWindowOffTheNodeItFinds() {
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        TFindDialog* find = form->FindDialog1;
+        QVERIFY(QTest::qWaitForWindowExposed(find));
+        const QRect screen = form->screen()->availableGeometry();
+        form->showMaximized();
+        QTRY_COMPARE(form->frameGeometry().size(), screen.size());
+        form->ExpandAll1->trigger();
+        auto foundRow = [this] {
+            const QRect row = form->TreeView1->visualItemRect(SelectedNode(form->TreeView1));
+            return QRect(form->TreeView1->viewport()->mapToGlobal(row.topLeft()), row.size());
+        };
+        QTreeWidgetItem* creation = Node("Creation");
+        QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {},
+                          form->TreeView1->visualItemRect(creation).center());
+        QCOMPARE(SelectedNode(form->TreeView1), creation);
+        find->Edit1->clear();
+        QTest::keyClicks(find->Edit1, "o"); // most nodes, down the whole tree
+        for (QTreeWidgetItem* last = creation;;) {
+            QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+            QTreeWidgetItem* found = SelectedNode(form->TreeView1);
+            if (found == last)
+                break;
+            last = found;
+            QVERIFY2(!find->frameGeometry().intersects(foundRow()), GetNodePath(found).c_str());
+        }
+
+        // Put by the user where it covers no node that it finds, it stays there.
+        const QPoint aside(screen.left(), screen.bottom() + 1 - find->frameGeometry().height());
+        find->move(aside);
+        form->TreeView1->setCurrentItem(creation);
+        QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+        QVERIFY(!find->frameGeometry().intersects(foundRow()));
+        QCOMPARE(find->pos(), aside);
+    }
+
     void findAgainBringsTheSameWindowBackWithItsText() {
         form->Button2->click();
         TFindDialog* find = form->FindDialog1;

@@ -68,6 +68,13 @@ void TFindDialog::Execute(const QWidget* keepInView) {
     Edit1->selectAll();
 }
 
+void TFindDialog::Uncover(const QRect& found, const QWidget& keepInView) {
+    // The owner may have grown under the window since it opened; a window the user put
+    // aside, covering nothing it finds, stays there.
+    if (isVisible() && frameGeometry().intersects(found))
+        PlaceBeside(keepInView);
+}
+
 void TFindDialog::PlaceBeside(const QWidget& keepInView) {
     // Not over what it finds: centred on its owner, it would cover the nodes it selects.
     const QScreen* screen = keepInView.screen();
@@ -75,9 +82,9 @@ void TFindDialog::PlaceBeside(const QWidget& keepInView) {
         return;
     layout()->activate(); // the window's own size, before its first showing
     // Not shown yet, the window has no frame of its own: its owner's is the best guess.
-    const QWidget* owner = parentWidget();
+    const QWidget* framed = isVisible() ? this : parentWidget();
     const QSize border =
-        owner && owner->isVisible() ? owner->frameGeometry().size() - owner->size() : QSize();
+        framed && framed->isVisible() ? framed->frameGeometry().size() - framed->size() : QSize();
     const QRect kept(keepInView.mapToGlobal(QPoint()), keepInView.size());
     move(PlacedBeside(size() + border, kept, screen->availableGeometry()).topLeft());
 }

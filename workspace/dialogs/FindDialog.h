@@ -27,6 +27,9 @@ public:
     /// Shows the window where it leaves keepInView (when given) uncovered, or brings it to
     /// the top when it is shown already.
     void Execute(const QWidget* keepInView = nullptr);
+    /// Places the window clear of keepInView again, as Execute does, when it covers found
+    /// (in screen coordinates); otherwise it stays where it is.
+    void Uncover(const QRect& found, const QWidget& keepInView);
 
     QLabel* Label1;
     QLineEdit* Edit1;            // "Find what", at most MaxFindText characters

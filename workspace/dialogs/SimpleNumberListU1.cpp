@@ -4,10 +4,14 @@
 #include "Application.h"
 #include "SimpleLists.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 QPointer<TSimpleNumberListForm> SimpleNumberListForm;
 
@@ -40,6 +44,37 @@ protected:
         return enabled;
     }
 
+    // A step that a limit stops still takes the edit's text, so that the edit shows the
+    // position in force rather than a number beyond the limit that will not be used.
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            TakeTextAtLimit(StepUpEnabled);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            TakeTextAtLimit(StepDownEnabled);
+            break;
+        default:
+            break;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QStyleOptionSpinBox option;
+            initStyleOption(&option);
+            const QStyle::SubControl arrow = style()->hitTestComplexControl(
+                QStyle::CC_SpinBox, &option, event->position().toPoint(), this);
+            if (arrow == QStyle::SC_SpinBoxUp)
+                TakeTextAtLimit(StepUpEnabled);
+            else if (arrow == QStyle::SC_SpinBoxDown)
+                TakeTextAtLimit(StepDownEnabled);
+        }
+        QSpinBox::mousePressEvent(event);
+    }
+
     QValidator::State validate(QString& text, int& pos) const override {
         const QValidator::State state = QSpinBox::validate(text, pos);
         if (state != QValidator::Invalid)
@@ -52,6 +87,11 @@ protected:
     }
 
 private:
+    void TakeTextAtLimit(StepEnabledFlag step) {
+        if (!isReadOnly() && !(stepEnabled() & step))
+            interpretText();
+    }
+
     // The number typed when it is whole and within the limits, else the last valid position.
     int PositionInForce() const {
         QString typed = text();
