@@ -129,6 +129,17 @@ bool refuseUnnamedFiles(int error, const std::string& folder) {
     return fd < 0 && errno == error;
 }
 
+// The two ways a save makes its stand-in: unnamed until complete, or named from the start, as
+// where the file system makes no unnamed files (refusal is then the error O_TMPFILE gets).
+struct Route {
+    int refusal; // 0: unnamed temporary files
+    const char* name;
+};
+const Route routes[] = {
+    {0, "unnamed temporary"},
+    {EOPNOTSUPP, "named temporary"},
+};
+
 // Kills this process when it changes its umask; false when that cannot be arranged here.
 bool lockUmask() {
     return filterSystemCalls({
@@ -531,13 +542,6 @@ TEST(WriteFileAtomically, WritableFileInAFolderThatRefusesNewFilesIsWrittenInPla
         {"shared-locked", 0555, 0444, Outcome::Denied, "a read-only file is rewritten"},
         {"sticky-locked", 01777, 0444, Outcome::Denied, "a read-only file is replaced"},
         {"shared-full", 0555, 0666, Outcome::ShortWrite, "a short write in place goes unseen"},
-    };
-    struct Route {
-        int refusal; // 0: unnamed temporary files; else the named ones
-        const char* name;
-    } routes[] = {
-        {0, "unnamed temporary"},
-        {EOPNOTSUPP, "named temporary"},
     };
     for (const Route& route : routes) {
         TempDir dir;
@@ -1340,13 +1344,6 @@ INSTANTIATE_TEST_SUITE_P(Saves, WhatASaveKeeps, testing::ValuesIn(keepRows),
 // lands whole in one of the two, or fails with a clear error, and neither folder is left with
 // a stand-in.
 TEST(WriteFileAtomically, FolderSwappedMidSaveMisdirectsNothing) {
-    struct Route {
-        int refusal; // 0: unnamed temporary files; else the named ones
-        const char* name;
-    } routes[] = {
-        {0, "unnamed temporary"},
-        {EOPNOTSUPP, "named temporary"},
-    };
     for (const Route& route : routes) {
         TempDir dir;
         const std::string a = dir.file("a"), b = dir.file("b");
