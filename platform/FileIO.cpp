@@ -127,10 +127,8 @@ struct SaveTarget {
     FileDescriptor folder{-1};
     struct statx folderSt {};
     std::string name;
-    FileDescriptor node{-1}; // O_PATH, to what the name gave; none for a new file
-    struct statx st {};
-
-    bool exists() const { return node.get() >= 0; }
+    bool exists = false; // false: a new file
+    struct statx st {};  // what the name gave
 };
 
 // Adds the names of a path or a link's text to those still to walk, which are taken from the
@@ -182,7 +180,7 @@ SaveTarget resolveTarget(const std::string& path) {
             createError(path, errno);
         if (!link) {
             target.name = std::move(name);
-            target.node = std::move(node);
+            target.exists = node.get() >= 0;
             target.st = st;
             return target;
         }
@@ -454,7 +452,7 @@ enum class SaveWay {
 // in place, as the save would never turn it into another file. Opens the stand-in for
 // Replace.
 SaveWay chooseWay(const std::string& path, const SaveTarget& target, StandIn& standIn) {
-    if (!target.exists()) {
+    if (!target.exists) {
         // 0666 lets the kernel apply the umask or the folder's default ACL, as any create does.
         if (!standIn.open(0666))
             createError(path, errno);
@@ -503,7 +501,7 @@ bool replaceWith(StandIn& standIn, const std::string& path, const SaveTarget& ta
         standIn.discard();
         throw EWriteError("Stream write error");
     }
-    if (target.exists() && !restoreSetIdBits(standIn.fd(), target.st.stx_mode & 07777)) {
+    if (target.exists && !restoreSetIdBits(standIn.fd(), target.st.stx_mode & 07777)) {
         const int error = errno;
         standIn.discard();
         createError(path, error);
@@ -516,7 +514,7 @@ bool replaceWith(StandIn& standIn, const std::string& path, const SaveTarget& ta
     const int folder = target.folder.get();
     const char* name = target.name.c_str();
     int placed;
-    if (standIn.unnamed() && !target.exists()) {
+    if (standIn.unnamed() && !target.exists) {
         placed = linkUnnamed(standIn.fd(), folder, name);
     } else {
         // Nothing replaces a file by an unnamed one: a name that lives from this link to the
@@ -524,11 +522,11 @@ bool replaceWith(StandIn& standIn, const std::string& path, const SaveTarget& ta
         if (standIn.unnamed() && !standIn.name())
             createError(path, errno);
         const char* from = standIn.tempName().c_str();
-        placed = target.exists() ? ::renameat(folder, from, folder, name)
-                                 : renameNoReplace(folder, from, name);
+        placed = target.exists ? ::renameat(folder, from, folder, name)
+                               : renameNoReplace(folder, from, name);
     }
     if (placed != 0) {
-        if (errno == EEXIST && !target.exists())
+        if (errno == EEXIST && !target.exists)
             return false;
         createError(path, errno);
     }

@@ -722,6 +722,7 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
 }
 
 const char* const NoAcls = "the file system here keeps no ACLs or attributes";
+const char* const NoOtherUsers = "only a suite run as root can give a file to another user";
 
 // A folder that every user may write, where a row's files live.
 std::string openFolder(const TempDir& dir) {
@@ -861,7 +862,7 @@ Fixture anotherUsersFile(const TempDir& dir, Saver) {
     writeFile(path, "old");
     chmod(path.c_str(), 0666);
     if (chown(path.c_str(), 1001, 1002) != 0)
-        return Fixture::skipped("only a suite run as root can give a file to another user");
+        return Fixture::skipped(NoOtherUsers);
     const Node before = nodeOf(path);
     return {path, [=](const std::string& outcome) {
                 EXPECT_EQ(outcome, "saved");
@@ -1177,7 +1178,7 @@ template <mode_t Mode, int Names> Fixture setIdFile(const TempDir& dir, Saver) {
     const std::string path = folder + "/prog.lst";
     writeFile(path, "old");
     if (chown(path.c_str(), NobodyId, NobodyId) != 0)
-        return Fixture::skipped("only a suite run as root can give a file to another user");
+        return Fixture::skipped(NoOtherUsers);
     chmod(path.c_str(), Mode); // after chown, which drops the bits
     if (Names == 2)
         fs::create_hard_link(path, folder + "/other.lst");
@@ -1204,7 +1205,7 @@ Fixture anotherUsersSetIdFile(const TempDir& dir, Saver) {
     const std::string path = folder + "/prog.lst";
     writeFile(path, "old");
     if (chown(path.c_str(), 1001, 1002) != 0)
-        return Fixture::skipped("only a suite run as root can give a file to another user");
+        return Fixture::skipped(NoOtherUsers);
     chmod(path.c_str(), 04777);
     const Node before = nodeOf(path);
     return {path, [=](const std::string& outcome) {
